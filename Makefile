@@ -1,0 +1,45 @@
+# The front door: every target installs what is missing, then builds.
+# The one list of Debian packages the project needs, to build, test and run.
+PACKAGES := \
+	cmake ninja-build g++ make clang libclang-rt-14-dev \
+	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland \
+	libbenchmark-dev valgrind \
+	fonts-dejavu-core \
+	xvfb xauth openbox xdotool x11-utils imagemagick \
+	dbus dbus-x11 at-spi2-core python3-pyatspi
+
+FUZZ_SECONDS ?= 300
+
+.PHONY: all deps build test run bench fuzz sanitize clean
+
+all: build
+
+deps:
+	@sh tools/install-deps $(PACKAGES)
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default
+
+test: build
+	ctest --preset default
+
+bench: build
+	build/default/bench/bench_conversion
+
+# Bounded: libFuzzer stops after FUZZ_SECONDS and fails on any finding.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	mkdir -p build/fuzz/corpus
+	build/fuzz/fuzz/fuzz_conversion -max_total_time=$(FUZZ_SECONDS) -max_len=64 \
+		-print_final_stats=1 build/fuzz/corpus fuzz/seeds
+
+# The whole test suite once more, with AddressSanitizer and UBSan.
+sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+	ctest --preset sanitize
+
+clean:
+	rm -rf build
