@@ -10,7 +10,7 @@ PACKAGES := \
 
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps build test run bench fuzz sanitize clean
+.PHONY: all deps build test run bench fuzz sanitize screenshot clean
 
 all: build
 
@@ -23,6 +23,9 @@ build: deps
 
 test: build
 	ctest --preset default
+
+run: build
+	build/default/ui/radix
 
 bench: build
 	build/default/bench/bench_conversion
@@ -40,6 +43,10 @@ sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
+
+# Redoes the README's picture of the window, under Xvfb.
+screenshot: build
+	tools/screenshot build/default/ui/radix doc/window.png
 
 clean:
 	rm -rf build

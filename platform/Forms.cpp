@@ -1,0 +1,235 @@
+#include "platform/Forms.h"
+
+#include "platform/SessionEnd.h"
+#include "platform/StdCtrls.h"
+#include "platform/SysUtils.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QIcon>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWindow>
+
+TApplication *Application = nullptr;
+
+TApplication::TApplication(int &Argc, char **Argv)
+    : QApplication(Argc, Argv), FTitle(TitleFromExeName(QFile::decodeName(Argv[0]))),
+      FSessionEnd(std::make_unique<TSessionEnd>())
+{
+    Application = this;
+    // The classic look the window was designed in.
+    setStyle(QStringLiteral("Windows"));
+    // The designed font is not on this system; DejaVu Sans at the same pixel
+    // size has the same text height (13 px at 11 px) and space width.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+}
+
+TApplication::~TApplication()
+{
+    FForms.clear();
+    Application = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (TForm *Form = MainForm())
+        Form->show();
+    exec();
+}
+
+void TApplication::ShowException(const std::exception &E)
+{
+    if (QWidget *Grabber = QWidget::mouseGrabber())
+        Grabber->releaseMouse();
+
+    const auto *Own = dynamic_cast<const Exception *>(&E);
+    QMessageBox Box(QMessageBox::Critical, FTitle, ErrorText(Own ? Own->Message() : E.what()),
+                    QMessageBox::Ok, MainForm());
+    // The entry is shown as typed, never as markup.
+    Box.setTextFormat(Qt::PlainText);
+    Box.setWindowModality(Qt::ApplicationModal);
+    Box.exec();
+}
+
+QString TApplication::TitleFromExeName(const QString &Path)
+{
+    QString Name = Path.section(QLatin1Char('/'), -1);
+    if (const qsizetype Dot = Name.indexOf(QLatin1Char('.')); Dot >= 0)
+        Name.truncate(Dot);
+    const qsizetype First = !Name.isEmpty() && Name.front().isHighSurrogate() ? 2 : 1;
+    return Name.left(First) + Name.mid(First).toLower();
+}
+
+QString TApplication::ErrorText(const std::string &Message)
+{
+    QString Text = QString::fromUtf8(Message.data(), qsizetype(Message.size()));
+    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
+        Text += QLatin1Char('.');
+    return Text;
+}
+
+TForm::TForm()
+{
+    setFrameShape(QFrame::NoFrame);
+    // The controls take the focus, never the scrolling area itself.
+    setFocusPolicy(Qt::NoFocus);
+    for (QScrollBar *Bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        Bar->setSingleStep(8);
+        // A dragged thumb takes effect when it is released.
+        Bar->setTracking(false);
+    }
+}
+
+QList<QWidget *> TForm::Controls() const
+{
+    return widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+}
+
+void TForm::Loaded()
+{
+    // The description gives the outer size; the frame is known once shown.
+    FOuterSize = size();
+    move(property("Left").toInt(), property("Top").toInt());
+    ApplyFont();
+    ApplyColor();
+    BindEvents();
+    for (QWidget *Control : Controls())
+        Control->installEventFilter(this);
+    UpdateScrollRange();
+}
+
+void TForm::ApplyFont()
+{
+    // The font is designed in points at the designed resolution: 8 pt at
+    // 96 ppi is an 11-pixel font. A screen of another resolution scales it.
+    const int DesignedPpi = property("PixelsPerInch").toInt();
+    QFont Font = font();
+    int Pixels = qRound(Font.pointSizeF() * DesignedPpi / 72.0);
+    const qreal ScreenPpi = screen()->logicalDotsPerInchY();
+    if (qRound(ScreenPpi) != DesignedPpi)
+        Pixels = qRound(Pixels * ScreenPpi / DesignedPpi);
+    Font.setPixelSize(Pixels);
+    setFont(Font);
+
+    const int DesignedTextHeight = property("TextHeight").toInt();
+    const int TextHeight = QFontMetrics(Font).height();
+    if (TextHeight != DesignedTextHeight)
+        ScaleControls(TextHeight, DesignedTextHeight);
+}
+
+void TForm::ScaleControls(int TextHeight, int DesignedTextHeight)
+{
+    const auto Scale = [=](int Edge) { return qRound(double(Edge) * TextHeight / DesignedTextHeight); };
+    for (QWidget *Control : Controls()) {
+        const QRect Bounds = Control->geometry();
+        const int Left = Scale(Bounds.x());
+        const int Top = Scale(Bounds.y());
+        Control->setGeometry(Left, Top, Scale(Bounds.x() + Bounds.width()) - Left,
+                             Scale(Bounds.y() + Bounds.height()) - Top);
+        // A text line keeps the size of its text.
+        if (auto *Label = qobject_cast<TLabel *>(Control))
+            Label->adjustBounds();
+    }
+}
+
+void TForm::ApplyColor()
+{
+    if (property("Color").toString() != QLatin1String("clActiveCaption"))
+        return;
+    // The desktop names no caption colour. Its accent colour, taken halfway
+    // towards the window colour, follows the desktop's palette and keeps text
+    // in the window-text colour readable, in light and dark palettes alike.
+    const QPalette Desktop = QApplication::palette();
+    const QColor Accent = Desktop.color(QPalette::Active, QPalette::Highlight);
+    const QColor Window = Desktop.color(QPalette::Active, QPalette::Window);
+    QPalette Palette;
+    Palette.setColor(QPalette::Window,
+                     QColor((Accent.red() + Window.red()) / 2, (Accent.green() + Window.green()) / 2,
+                            (Accent.blue() + Window.blue()) / 2));
+    setPalette(Palette);
+}
+
+void TForm::BindEvents()
+{
+    for (TButton *Button : findChildren<TButton *>()) {
+        const QByteArray Handler = Button->property("OnClick").toByteArray();
+        if (Handler.isEmpty())
+            continue;
+        const int Index = metaObject()->indexOfMethod(Handler + "(TObject*)");
+        if (Index < 0)
+            qFatal("%s has no method %s(TObject*) for %s", metaObject()->className(),
+                   Handler.constData(), qPrintable(Button->objectName()));
+        connect(Button, &QAbstractButton::clicked, this, [this, Index, Button] {
+            Dispatch(Index, Button);
+        });
+    }
+}
+
+// The handler runs through the moc-generated code of the form's own class, so
+// an exception that leaves it meets no Qt frame before it is caught here.
+void TForm::Dispatch(int MethodIndex, TObject *Sender)
+{
+    void *Arguments[] = {nullptr, &Sender};
+    try {
+        qt_metacall(QMetaObject::InvokeMetaMethod, MethodIndex, Arguments);
+    } catch (const std::exception &E) {
+        Application->ShowException(E);
+    }
+}
+
+void TForm::UpdateScrollRange()
+{
+    // The scrolled area reaches the largest right and bottom edges of the
+    // controls, so the scroll bars show exactly when the window is smaller.
+    const QRect Extent = widget()->childrenRect();
+    widget()->resize(Extent.x() + Extent.width(), Extent.y() + Extent.height());
+}
+
+void TForm::ApplyOuterSize()
+{
+    const QMargins Frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (Frame.isNull())
+        return;
+    FOuterSizeApplied = true;
+    resize(FOuterSize.shrunkBy(Frame));
+}
+
+bool TForm::event(QEvent *Event)
+{
+    switch (Event->type()) {
+    case QEvent::ApplicationPaletteChange:
+        ApplyColor();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (!FOuterSizeApplied && isVisible())
+            ApplyOuterSize();
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::event(Event);
+}
+
+bool TForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    switch (Event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        UpdateScrollRange();
+        break;
+    case QEvent::FocusIn:
+        ensureWidgetVisible(static_cast<QWidget *>(Watched), 0, 0);
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::eventFilter(Watched, Event);
+}
+
+// Tabbing scrolls the newly focused control just into view (see eventFilter),
+// not with the margin QScrollArea would leave.
+bool TForm::focusNextPrevChild(bool Next) { return QWidget::focusNextPrevChild(Next); }

@@ -1,0 +1,104 @@
+// The application object and the form class that windows derive from.
+#pragma once
+
+#include <QApplication>
+#include <QScrollArea>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TSessionEnd;
+
+// The sender of an event, as handed to an event handler.
+using TObject = QObject;
+
+// A window built from a form description (a Qt Designer file). Its controls
+// are created and placed by the description; the form gives them what the
+// description can only name:
+// - "Left" and "Top" place the window's outer top-left corner on the screen,
+//   and its designed size is the outer size, frame included;
+// - "Color" names the background colour ("clActiveCaption");
+// - the font is designed in points at "PixelsPerInch" with a text height of
+//   "TextHeight"; where the screen or the font differ, the controls scale;
+// - a button's "OnClick" names the form's method that handles its click.
+// The contents scroll when the window is smaller than its controls.
+class TForm : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    TForm();
+
+protected:
+    bool event(QEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+    bool focusNextPrevChild(bool Next) override;
+
+private:
+    friend class TApplication;
+
+    // Called once the description has been applied.
+    void Loaded();
+    QList<QWidget *> Controls() const;
+    void ApplyFont();
+    void ScaleControls(int TextHeight, int DesignedTextHeight);
+    void ApplyColor();
+    void BindEvents();
+    void Dispatch(int MethodIndex, TObject *Sender);
+    void UpdateScrollRange();
+    void ApplyOuterSize();
+
+    QSize FOuterSize;
+    bool FOuterSizeApplied = false;
+};
+
+// The application: owns its forms, runs the message loop and shows the errors
+// that leave an event handler.
+class TApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    TApplication(int &Argc, char **Argv);
+    ~TApplication() override;
+
+    // Nothing to prepare; kept so that the program entry reads as designed.
+    void Initialize() {}
+
+    // Creates a form of the given class from its description. The first form
+    // created becomes the main form.
+    template <class TFormClass> void CreateForm(TFormClass *&Reference)
+    {
+        auto Form = std::make_unique<TFormClass>();
+        Form->setupUi(Form.get());
+        Form->Loaded();
+        Reference = Form.get();
+        FForms.push_back(std::move(Form));
+    }
+
+    // Shows the main form and runs the message loop until it is closed.
+    void Run();
+
+    // The default error display: the message, with a closing period, in a
+    // modal error box captioned with the application's title.
+    void ShowException(const std::exception &E);
+
+    QString Title() const { return FTitle; }
+    TForm *MainForm() const { return FForms.empty() ? nullptr : FForms.front().get(); }
+
+    // The title an executable at Path gets: its file name up to the first
+    // dot, every character after the first in lower case.
+    static QString TitleFromExeName(const QString &Path);
+
+    // The message with a period appended when it ends in a character above '.'.
+    static QString ErrorText(const std::string &Message);
+
+private:
+    QString FTitle;
+    std::vector<std::unique_ptr<TForm>> FForms;
+    std::unique_ptr<TSessionEnd> FSessionEnd;
+};
+
+extern TApplication *Application;
