@@ -29,8 +29,17 @@ TApplication::TApplication(int &Argc, char **Argv)
 
 TApplication::~TApplication()
 {
-    FForms.clear();
+    for (const QPointer<TForm> &Form : std::as_const(FForms))
+        delete Form.data();
     Application = nullptr;
+}
+
+TForm *TApplication::MainForm() const
+{
+    for (const QPointer<TForm> &Form : FForms)
+        if (Form)
+            return Form;
+    return nullptr;
 }
 
 void TApplication::Run()
@@ -45,6 +54,7 @@ void TApplication::ShowException(const std::exception &E)
     if (QWidget *Grabber = QWidget::mouseGrabber())
         Grabber->releaseMouse();
 
+    const QPointer<QWidget> Active = activeWindow();
     const auto *Own = dynamic_cast<const Exception *>(&E);
     QMessageBox Box(QMessageBox::Critical, FTitle, ErrorText(Own ? Own->Message() : E.what()),
                     QMessageBox::Ok, MainForm());
@@ -52,6 +62,9 @@ void TApplication::ShowException(const std::exception &E)
     Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.exec();
+    // Back to the window that was active, and so to the control that had the focus.
+    if (Active)
+        Active->activateWindow();
 }
 
 QString TApplication::TitleFromExeName(const QString &Path)
@@ -191,10 +204,12 @@ void TForm::UpdateScrollRange()
 void TForm::ApplyOuterSize()
 {
     const QMargins Frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (Frame.isNull())
+    if (FOuterSizeApplied || Frame.isNull())
         return;
     FOuterSizeApplied = true;
-    resize(FOuterSize.shrunkBy(Frame));
+    // Unless the window has been resized meanwhile.
+    if (size() == FOuterSize)
+        resize(FOuterSize.shrunkBy(Frame));
 }
 
 bool TForm::event(QEvent *Event)
@@ -203,10 +218,11 @@ bool TForm::event(QEvent *Event)
     case QEvent::ApplicationPaletteChange:
         ApplyColor();
         break;
+    // The frame is known when the window is shown, or once the window manager
+    // has put it around the window and moved it.
+    case QEvent::Show:
     case QEvent::Move:
-    case QEvent::Resize:
-        if (!FOuterSizeApplied && isVisible())
-            ApplyOuterSize();
+        ApplyOuterSize();
         break;
     default:
         break;

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 
 #include <exception>
 #include <memory>
 #include <string>
-#include <vector>
 
 class TSessionEnd;
 
@@ -68,14 +68,14 @@ public:
     void Initialize() {}
 
     // Creates a form of the given class from its description. The first form
-    // created becomes the main form.
+    // created becomes the main form. The application deletes the forms that
+    // are left when it ends; deleting one earlier is fine.
     template <class TFormClass> void CreateForm(TFormClass *&Reference)
     {
-        auto Form = std::make_unique<TFormClass>();
-        Form->setupUi(Form.get());
-        Form->Loaded();
-        Reference = Form.get();
-        FForms.push_back(std::move(Form));
+        Reference = new TFormClass;
+        Reference->setupUi(Reference);
+        Reference->Loaded();
+        FForms.append(Reference);
     }
 
     // Shows the main form and runs the message loop until it is closed.
@@ -86,7 +86,7 @@ public:
     void ShowException(const std::exception &E);
 
     QString Title() const { return FTitle; }
-    TForm *MainForm() const { return FForms.empty() ? nullptr : FForms.front().get(); }
+    TForm *MainForm() const;
 
     // The title an executable at Path gets: its file name up to the first
     // dot, every character after the first in lower case.
@@ -97,7 +97,7 @@ public:
 
 private:
     QString FTitle;
-    std::vector<std::unique_ptr<TForm>> FForms;
+    QList<QPointer<TForm>> FForms;
     std::unique_ptr<TSessionEnd> FSessionEnd;
 };
 

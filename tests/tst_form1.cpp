@@ -1,0 +1,448 @@
+// The main window as a user meets it, on the offscreen platform.
+#include "ui/Unit1.h"
+
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// What the error box showed, read while it was open.
+struct ErrorBoxSeen
+{
+    bool Shown = false;
+    QString Text, Title;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    int ButtonCount = 0;
+    bool Ok = false;
+    bool ApplicationModal = false;
+};
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void windowGeometryAndFont();
+    void controls_data();
+    void controls();
+
+    void keyboardFocus_data();
+    void keyboardFocus();
+    void pressing_data();
+    void pressing();
+    void eachButtonWritesOnlyItsLine();
+    void editingChangesNoResult();
+
+    void errorBox_data();
+    void errorBox();
+
+    void selectsAllOnKeyboardFocusOnly();
+
+    void scrollBars_data();
+    void scrollBars();
+    void scrollStepsAndThumb();
+    void focusScrollsControlIntoView();
+
+    void followsPaletteChange();
+
+private:
+    QWidget *Control(const QString &Name) const { return Form1->findChild<QWidget *>(Name); }
+    void Enter(const QString &Text);
+    // Runs Action while watching for the error box; closes it with Enter.
+    ErrorBoxSeen WatchErrorBox(const std::function<void()> &Action);
+    QStringList ResultLines() const
+    {
+        return {Form1->Label2->text(), Form1->Label3->text(), Form1->Label4->text()};
+    }
+};
+
+void TestForm1::init()
+{
+    Application->CreateForm(Form1);
+    Form1->show();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+}
+
+void TestForm1::cleanup()
+{
+    delete Form1;
+    Form1 = nullptr;
+}
+
+void TestForm1::Enter(const QString &Text)
+{
+    // Tabbing in selects the whole entry; what comes in replaces it, as a
+    // paste does (key clicks carry Latin-1 text only).
+    Form1->Edit1->setFocus(Qt::TabFocusReason);
+    Form1->Edit1->insert(Text);
+    QCOMPARE(Form1->Edit1->text(), Text);
+}
+
+ErrorBoxSeen TestForm1::WatchErrorBox(const std::function<void()> &Action)
+{
+    ErrorBoxSeen Seen;
+    QTimer::singleShot(0, this, [&Seen] {
+        auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!Box)
+            return;
+        Seen.Shown = true;
+        Seen.Text = Box->text();
+        Seen.Title = Box->windowTitle();
+        Seen.Icon = Box->icon();
+        Seen.ButtonCount = int(Box->buttons().size());
+        Seen.Ok = Box->button(QMessageBox::Ok) != nullptr;
+        Seen.ApplicationModal = Box->windowModality() == Qt::ApplicationModal;
+        QTest::keyClick(Box, Qt::Key_Enter);
+    });
+    Action();
+    return Seen;
+}
+
+void TestForm1::startState()
+{
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("Перевод чисел"));
+    QVERIFY(Form1->Edit1->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    QCOMPARE(ResultLines(), QStringList({"", "", ""}));
+    QCOMPARE(Application->MainForm(), Form1);
+}
+
+void TestForm1::windowGeometryAndFont()
+{
+    // No window manager here, so no frame: the outer size is the client size.
+    QCOMPARE(Form1->frameGeometry(), QRect(192, 124, 695, 503));
+
+    const QFontInfo Font(Form1->font());
+    QCOMPARE(Font.family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(Font.pixelSize(), 11);
+    QCOMPARE(QFontMetrics(Form1->font()).height(), 13);
+    QCOMPARE(QApplication::style()->name(), QStringLiteral("windows"));
+}
+
+void TestForm1::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    // A width of -1: the line sizes itself to its text in the stand-in font.
+    QTest::newRow("Label1") << "Label1" << QRect(64, 80, -1, 13) << "Введите число";
+    QTest::newRow("Label2") << "Label2" << QRect(432, 88, 3, 13) << "";
+    QTest::newRow("Label3") << "Label3" << QRect(432, 136, 3, 13) << "";
+    QTest::newRow("Label4") << "Label4" << QRect(432, 184, 3, 13) << "";
+    QTest::newRow("Edit1") << "Edit1" << QRect(64, 104, 121, 21) << "";
+    QTest::newRow("Button1") << "Button1" << QRect(248, 88, 145, 33) << "2-ая система";
+    QTest::newRow("Button2") << "Button2" << QRect(248, 136, 145, 33) << "8-ая система";
+    QTest::newRow("Button3") << "Button3" << QRect(248, 184, 145, 33) << "16-ая система";
+}
+
+void TestForm1::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    QWidget *Widget = Control(name);
+    QVERIFY(Widget);
+    // Positions are in the window's client area.
+    QCOMPARE(Widget->mapTo(Form1, QPoint(0, 0)), geometry.topLeft());
+    if (geometry.width() >= 0)
+        QCOMPARE(Widget->size(), geometry.size());
+    else
+        QCOMPARE(Widget->size(),
+                 QSize(Widget->fontMetrics().horizontalAdvance(text), geometry.height()));
+    QCOMPARE(Widget->property("text").toString(), text);
+}
+
+void TestForm1::keyboardFocus_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("to");
+
+    const int None = Qt::NoModifier;
+    const int Shift = Qt::ShiftModifier;
+    QTest::newRow("Tab from entry") << "Edit1" << int(Qt::Key_Tab) << None << "Button1";
+    QTest::newRow("Tab along") << "Button2" << int(Qt::Key_Tab) << None << "Button3";
+    QTest::newRow("Tab wraps") << "Button3" << int(Qt::Key_Tab) << None << "Edit1";
+    QTest::newRow("Shift+Tab back") << "Button1" << int(Qt::Key_Backtab) << Shift << "Edit1";
+    QTest::newRow("Shift+Tab wraps") << "Edit1" << int(Qt::Key_Backtab) << Shift << "Button3";
+    QTest::newRow("Right") << "Button1" << int(Qt::Key_Right) << None << "Button2";
+    QTest::newRow("Down") << "Button2" << int(Qt::Key_Down) << None << "Button3";
+    QTest::newRow("Down wraps") << "Button3" << int(Qt::Key_Down) << None << "Edit1";
+    QTest::newRow("Left") << "Button2" << int(Qt::Key_Left) << None << "Button1";
+    QTest::newRow("Up") << "Button3" << int(Qt::Key_Up) << None << "Button2";
+    QTest::newRow("Up to entry") << "Button1" << int(Qt::Key_Up) << None << "Edit1";
+    QTest::newRow("arrows stay in entry") << "Edit1" << int(Qt::Key_Down) << None << "Edit1";
+    QTest::newRow("Esc") << "Button2" << int(Qt::Key_Escape) << None << "Button2";
+    QTest::newRow("F1") << "Edit1" << int(Qt::Key_F1) << None << "Edit1";
+}
+
+void TestForm1::keyboardFocus()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, to);
+
+    Control(from)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(QApplication::focusWidget(), Control(to));
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(ResultLines(), QStringList({"", "", ""}));
+}
+
+void TestForm1::pressing_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key"); // 0: a mouse click on the focused control
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("results");
+
+    const int None = Qt::NoModifier;
+    const QStringList Nothing = {"", "", ""};
+    QTest::newRow("mouse on 2") << "Button1" << 0 << None << QStringList({"1010 ", "", ""});
+    QTest::newRow("mouse on 8") << "Button2" << 0 << None << QStringList({"", "12 ", ""});
+    QTest::newRow("mouse on 16") << "Button3" << 0 << None << QStringList({"", "", "A "});
+    QTest::newRow("Space") << "Button2" << int(Qt::Key_Space) << None << QStringList({"", "12 ", ""});
+    QTest::newRow("Enter") << "Button3" << int(Qt::Key_Return) << None << QStringList({"", "", "A "});
+    QTest::newRow("keypad Enter") << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+                                  << QStringList({"1010 ", "", ""});
+    QTest::newRow("Shift+Enter") << "Button1" << int(Qt::Key_Return) << int(Qt::ShiftModifier)
+                                 << Nothing;
+    QTest::newRow("Ctrl+Enter") << "Button1" << int(Qt::Key_Return) << int(Qt::ControlModifier)
+                                << Nothing;
+    QTest::newRow("Alt+Enter") << "Button1" << int(Qt::Key_Return) << int(Qt::AltModifier)
+                               << Nothing;
+    QTest::newRow("Enter in entry") << "Edit1" << int(Qt::Key_Return) << None << Nothing;
+}
+
+void TestForm1::pressing()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, results);
+
+    Enter("10");
+    QWidget *Target = Control(focus);
+    if (key == 0) {
+        QTest::mouseClick(Target, Qt::LeftButton);
+    } else {
+        Target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+    QCOMPARE(ResultLines(), results);
+}
+
+void TestForm1::eachButtonWritesOnlyItsLine()
+{
+    Enter("255");
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    Enter("-5");
+    QTest::mouseClick(Form1->Button3, Qt::LeftButton);
+    QCOMPARE(ResultLines(), QStringList({"11111111 ", "", "-5 "}));
+
+    // A result line grows to the right; its left edge stays.
+    Enter("2147483647");
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QCOMPARE(Form1->Label2->text(), QString(31, '1') + ' ');
+    QCOMPARE(Form1->Label2->x(), 432);
+    QCOMPARE(Form1->Label2->width(), Form1->Label2->fontMetrics().horizontalAdvance(QString(31, '1') + ' '));
+}
+
+void TestForm1::editingChangesNoResult()
+{
+    Enter("7");
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    Enter("12345");
+    QTest::keyClick(Form1->Edit1, Qt::Key_Backspace);
+    QCOMPARE(ResultLines(), QStringList({"", "7 ", ""}));
+}
+
+void TestForm1::errorBox_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty, from the button") << "" << "Button1" << "'' is not a valid integer value.";
+    QTest::newRow("too large, by Enter") << "2147483648" << "Button2"
+                                         << "'2147483648' is not a valid integer value.";
+    QTest::newRow("markup stays text") << "<b>1</b>" << "Button3"
+                                       << "'<b>1</b>' is not a valid integer value.";
+    QTest::newRow("Cyrillic") << "десять" << "Button1" << "'десять' is not a valid integer value.";
+}
+
+void TestForm1::errorBox()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, focus);
+    QFETCH(QString, message);
+
+    // Results from before must survive the refused entry.
+    Enter("1");
+    for (TButton *Button : {Form1->Button1, Form1->Button2, Form1->Button3})
+        QTest::mouseClick(Button, Qt::LeftButton);
+    const QStringList Before = ResultLines();
+
+    Enter(entry);
+    Control(focus)->setFocus(Qt::TabFocusReason);
+    const ErrorBoxSeen Seen =
+        WatchErrorBox([&] { QTest::keyClick(Control(focus), Qt::Key_Space); });
+
+    QVERIFY(Seen.Shown);
+    QCOMPARE(Seen.Text, message);
+    QCOMPARE(Seen.Title, Application->Title());
+    QCOMPARE(Seen.Icon, QMessageBox::Critical);
+    QCOMPARE(Seen.ButtonCount, 1);
+    QVERIFY(Seen.Ok);
+    QVERIFY(Seen.ApplicationModal);
+    QCOMPARE(ResultLines(), Before);
+    QCOMPARE(Form1->Edit1->text(), entry);
+    QTRY_COMPARE(QApplication::activeWindow(), Form1);
+    QCOMPARE(QApplication::focusWidget(), Control(focus));
+}
+
+void TestForm1::selectsAllOnKeyboardFocusOnly()
+{
+    Enter("12345");
+    Form1->Button1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form1->Button1, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    QCOMPARE(Form1->Edit1->selectedText(), QStringLiteral("12345"));
+    QTest::keyClicks(Form1->Edit1, "9");
+    QCOMPARE(Form1->Edit1->text(), QStringLiteral("9"));
+
+    // A click puts the caret where it lands and selects nothing.
+    Form1->Button1->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(Form1->Edit1, Qt::LeftButton, {}, QPoint(100, 10));
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    QVERIFY(!Form1->Edit1->hasSelectedText());
+}
+
+void TestForm1::scrollBars_data()
+{
+    QTest::addColumn<QString>("entry"); // converted in base 2 first, if any
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("vertical");
+
+    QTest::newRow("fits") << "" << QSize(435, 217) << false << false;
+    QTest::newRow("one pixel narrow") << "" << QSize(434, 400) << true << false;
+    QTest::newRow("one pixel low") << "" << QSize(600, 216) << false << true;
+    QTest::newRow("both") << "" << QSize(300, 150) << true << true;
+
+    QFont Font("DejaVu Sans");
+    Font.setPixelSize(11);
+    const int Wide = 432 + QFontMetrics(Font).horizontalAdvance(QString(31, '1') + ' ');
+    QTest::newRow("long result fits") << "2147483647" << QSize(Wide, 400) << false << false;
+    QTest::newRow("long result, one narrow") << "2147483647" << QSize(Wide - 1, 400) << true << false;
+}
+
+void TestForm1::scrollBars()
+{
+    QFETCH(QString, entry);
+    QFETCH(QSize, client);
+    QFETCH(bool, horizontal);
+    QFETCH(bool, vertical);
+
+    if (!entry.isEmpty()) {
+        Enter(entry);
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    }
+    Form1->resize(client);
+    QTRY_COMPARE(Form1->size(), client);
+    QTRY_COMPARE(Form1->horizontalScrollBar()->isVisible(), horizontal);
+    QTRY_COMPARE(Form1->verticalScrollBar()->isVisible(), vertical);
+
+    // When everything fits again, the bars go and the controls are back.
+    Form1->resize(800, 600);
+    QTRY_VERIFY(!Form1->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(!Form1->verticalScrollBar()->isVisible());
+    QCOMPARE(Form1->Edit1->mapTo(Form1, QPoint(0, 0)), QPoint(64, 104));
+}
+
+void TestForm1::scrollStepsAndThumb()
+{
+    Form1->resize(300, 150);
+    QScrollBar *Bar = Form1->horizontalScrollBar();
+    QTRY_VERIFY(Bar->isVisible());
+
+    Bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(Bar->value(), 8);
+    QCOMPARE(Form1->Edit1->mapTo(Form1, QPoint(0, 0)), QPoint(64 - 8, 104));
+    QCOMPARE(Form1->Button1->mapTo(Form1, QPoint(0, 0)), QPoint(248 - 8, 88));
+
+    Bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(Bar->value(), qMin(8 + Form1->viewport()->width(), Bar->maximum()));
+
+    // Dragging the thumb moves nothing until it is released.
+    Bar->setValue(0);
+    Bar->setSliderDown(true);
+    Bar->setSliderPosition(40);
+    QCOMPARE(Form1->Edit1->mapTo(Form1, QPoint(0, 0)), QPoint(64, 104));
+    Bar->setSliderDown(false);
+    QCOMPARE(Form1->Edit1->mapTo(Form1, QPoint(0, 0)), QPoint(64 - 40, 104));
+}
+
+void TestForm1::focusScrollsControlIntoView()
+{
+    Form1->resize(200, 300);
+    QTRY_VERIFY(Form1->horizontalScrollBar()->isVisible());
+    Form1->Edit1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form1->Edit1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+    // Just into view: its right edge at the viewport's right edge.
+    const QRect Visible = Form1->viewport()->rect();
+    const QRect Button(Form1->Button1->mapTo(Form1->viewport(), QPoint(0, 0)), Form1->Button1->size());
+    QVERIFY2(Visible.contains(Button), "the focused button is out of view");
+    QCOMPARE(Button.right(), Visible.right());
+}
+
+void TestForm1::followsPaletteChange()
+{
+    const QPalette Original = QApplication::palette();
+    const auto Background = [] {
+        return Form1->grab().toImage().pixelColor(Form1->Label2->mapTo(Form1, QPoint(1, 6)));
+    };
+    const QColor Before = Background();
+
+    QPalette Dark = Original;
+    Dark.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    Dark.setColor(QPalette::Window, QColor(32, 32, 32));
+    Dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(Dark);
+    const QColor Expected(16, 16, 80);
+    QTRY_COMPARE(Form1->palette().color(QPalette::Inactive, QPalette::Window), Expected);
+    QCOMPARE(Form1->palette().color(QPalette::Active, QPalette::Window), Expected);
+    QCOMPARE(Background(), Expected);
+    QVERIFY(Background() != Before);
+    QCOMPARE(Form1->Label1->palette().color(QPalette::WindowText), QColor(Qt::white));
+
+    QApplication::setPalette(Original);
+    QTRY_COMPARE(Background(), Before);
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication App(argc, argv);
+    TestForm1 Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+
+#include "tst_form1.moc"
