@@ -1,0 +1,53 @@
+#!/usr/bin/python3
+"""Prints what a screen reader sees of one application, as JSON lines.
+
+    atspi_tree.py APPLICATION
+
+One line per accessible object, depth first: role, name, text (for text
+fields), the screen extents, and whether it has the focus. Exits 1 when no
+running application has that name.
+"""
+import json
+import sys
+
+import pyatspi
+
+
+def walk(accessible, depth=0):
+    state = accessible.getState()
+    entry = {
+        "depth": depth,
+        "role": accessible.getRoleName(),
+        "name": accessible.name,
+        "focused": state.contains(pyatspi.STATE_FOCUSED),
+        "showing": state.contains(pyatspi.STATE_SHOWING),
+    }
+    try:
+        text = accessible.queryText()
+        entry["text"] = text.getText(0, text.characterCount)
+    except NotImplementedError:
+        pass
+    try:
+        box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        entry["extents"] = [box.x, box.y, box.width, box.height]
+    except NotImplementedError:
+        pass
+    print(json.dumps(entry, ensure_ascii=False))
+    for index in range(accessible.childCount):
+        child = accessible.getChildAtIndex(index)
+        if child is not None:
+            walk(child, depth + 1)
+
+
+def main():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        application = desktop.getChildAtIndex(index)
+        if application is not None and application.name == sys.argv[1]:
+            walk(application)
+            return 0
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
