@@ -3,7 +3,7 @@
 PACKAGES := \
 	cmake ninja-build g++ make clang libclang-rt-14-dev \
 	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland \
-	libbenchmark-dev valgrind \
+	libbenchmark-dev valgrind pkgconf libxcb1-dev \
 	fonts-dejavu-core \
 	xvfb xauth openbox xdotool x11-utils imagemagick \
 	dbus dbus-x11 at-spi2-core python3-pyatspi
@@ -29,6 +29,7 @@ run: build
 
 bench: build
 	build/default/bench/bench_conversion
+	bench/startup.sh build/default
 
 # Bounded: libFuzzer stops after FUZZ_SECONDS and fails on any finding.
 fuzz: deps

@@ -8,13 +8,14 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
 
 TApplication *Application = nullptr;
 
-TApplication::TApplication(int &Argc, char **Argv)
+TApplication::TApplication(int &Argc, char **Argv, const char *const *Icon)
     : QApplication(Argc, Argv), FTitle(TitleFromExeName(QFile::decodeName(Argv[0]))),
       FSessionEnd(std::make_unique<TSessionEnd>())
 {
@@ -24,7 +25,10 @@ TApplication::TApplication(int &Argc, char **Argv)
     // The designed font is not on this system; DejaVu Sans at the same pixel
     // size has the same text height (13 px at 11 px) and space width.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Decoded straight from the XPM data: reading an image file would load
+    // every image format plugin at start-up.
+    if (Icon)
+        setWindowIcon(QIcon(QPixmap(Icon)));
 }
 
 TApplication::~TApplication()

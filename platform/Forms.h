@@ -61,7 +61,9 @@ class TApplication : public QApplication
     Q_OBJECT
 
 public:
-    TApplication(int &Argc, char **Argv);
+    // Icon: the application's icon as XPM data, shown by the window and the
+    // taskbar.
+    TApplication(int &Argc, char **Argv, const char *const *Icon = nullptr);
     ~TApplication() override;
 
     // Nothing to prepare; kept so that the program entry reads as designed.
