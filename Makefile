@@ -10,7 +10,7 @@ PACKAGES := \
 
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps build test run bench fuzz sanitize screenshot clean
+.PHONY: all deps build test run bench fuzz sanitize memcheck screenshot clean
 
 all: build
 
@@ -29,6 +29,7 @@ run: build
 
 bench: build
 	build/default/bench/bench_conversion
+	build/default/bench/bench_click -minimumtotal 2000
 	bench/startup.sh build/default
 
 # Bounded: libFuzzer stops after FUZZ_SECONDS and fails on any finding.
@@ -48,6 +49,14 @@ sanitize: deps
 # Redoes the README's picture of the window, under Xvfb.
 screenshot: build
 	tools/screenshot build/default/ui/radix doc/window.png
+
+# The conversion tests under valgrind's memcheck; any error fails.
+MEMCHECK_TESTS := tst_strtoint tst_conversion tst_conversion_differential
+memcheck: build
+	for test in $(MEMCHECK_TESTS); do \
+		valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+			build/default/tests/$$test -silent || exit 1; \
+	done
 
 clean:
 	rm -rf build

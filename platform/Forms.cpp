@@ -1,5 +1,6 @@
 #include "platform/Forms.h"
 
+#include "platform/Dialogs.h"
 #include "platform/SessionEnd.h"
 #include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
@@ -7,7 +8,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
@@ -60,12 +60,7 @@ void TApplication::ShowException(const std::exception &E)
 
     const QPointer<QWidget> Active = activeWindow();
     const auto *Own = dynamic_cast<const Exception *>(&E);
-    QMessageBox Box(QMessageBox::Critical, FTitle, ErrorText(Own ? Own->Message() : E.what()),
-                    QMessageBox::Ok, MainForm());
-    // The entry is shown as typed, never as markup.
-    Box.setTextFormat(Qt::PlainText);
-    Box.setWindowModality(Qt::ApplicationModal);
-    Box.exec();
+    ShowErrorBox(MainForm(), FTitle, ErrorText(Own ? Own->Message() : E.what()));
     // Back to the window that was active, and so to the control that had the focus.
     if (Active)
         Active->activateWindow();

@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Prints what a screen reader sees of one application, as JSON lines.
 
-    atspi_tree.py APPLICATION
+    atspi_tree.py APPLICATION [PID]
 
 One line per accessible object, depth first: role, name, text (for text
-fields), the screen extents, and whether it has the focus. Exits 1 when no
-running application has that name.
+fields), the screen extents, and whether it has the focus. With PID, only the
+application of that process; APPLICATION "*" matches any name. Exits 1 when no running application matches.
 """
 import json
 import sys
@@ -40,12 +40,17 @@ def walk(accessible, depth=0):
 
 
 def main():
+    name = sys.argv[1]
+    pid = int(sys.argv[2]) if len(sys.argv) > 2 else None
     desktop = pyatspi.Registry.getDesktop(0)
     for index in range(desktop.childCount):
         application = desktop.getChildAtIndex(index)
-        if application is not None and application.name == sys.argv[1]:
-            walk(application)
-            return 0
+        if application is None or name not in ("*", application.name):
+            continue
+        if pid is not None and application.get_process_id() != pid:
+            continue
+        walk(application)
+        return 0
     return 1
 
 

@@ -1,0 +1,61 @@
+#include "platform/Dialogs.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+namespace {
+
+constexpr int LineLength = 100;
+
+// Text in lines of LineLength characters, never splitting a surrogate pair.
+// The scrolling area then lays out only the lines in view.
+QString BrokenIntoLines(const QString &Text)
+{
+    QString Lines;
+    Lines.reserve(Text.size() + Text.size() / LineLength + 1);
+    qsizetype Start = 0;
+    while (Start < Text.size()) {
+        qsizetype End = qMin(Start + LineLength, Text.size());
+        if (End < Text.size() && Text.at(End).isLowSurrogate())
+            ++End;
+        if (Start > 0)
+            Lines += QLatin1Char('\n');
+        Lines += QStringView(Text).sliced(Start, End - Start);
+        Start = End;
+    }
+    return Lines;
+}
+
+} // namespace
+
+void ShowErrorBox(QWidget *Owner, const QString &Caption, const QString &Text)
+{
+    QMessageBox Box(QMessageBox::Critical, Caption, Text, QMessageBox::Ok, Owner);
+    // The text is shown as it stands, never read as markup.
+    Box.setTextFormat(Qt::PlainText);
+    Box.setWindowModality(Qt::ApplicationModal);
+
+    if (Text.size() > LongErrorText) {
+        // The label would lay the whole text out on every size query and
+        // paint, and grow past the screen; the area in its place does neither.
+        auto *Label = Box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        auto *Area = new QPlainTextEdit(&Box);
+        Area->setObjectName(QStringLiteral("LongErrorText"));
+        Area->setReadOnly(true);
+        Area->setLineWrapMode(QPlainTextEdit::NoWrap);
+        Area->setPlainText(BrokenIntoLines(Text));
+        // A full line where the screen has room for it; half the screen's
+        // width where it has not.
+        const QFontMetrics Metrics = Area->fontMetrics();
+        const QRect Screen = Box.screen()->availableGeometry();
+        Area->setMinimumSize(
+            qMin(Metrics.horizontalAdvance(QLatin1Char('0')) * (LineLength + 4), Screen.width() / 2),
+            qMin(Metrics.lineSpacing() * 16, Screen.height() / 2));
+        if (Label && Box.layout()->replaceWidget(Label, Area))
+            Label->hide();
+    }
+    Box.exec();
+}

@@ -1,0 +1,155 @@
+// The window under heavy use: huge pasted entries and many presses in a row.
+#include "platform/Dialogs.h"
+#include "ui/Unit1.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Resident memory of this process, in KiB.
+long ResidentKiB()
+{
+    QFile Status("/proc/self/statm");
+    if (!Status.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> Fields = Status.readAll().split(' ');
+    return Fields.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// What Qt reports of a number in a base, as an independent reference.
+QString Expected(qint64 Value, int Base)
+{
+    return (Value < 0 ? "-" : "") + QString::number(qAbs(Value), Base).toUpper() + ' ';
+}
+
+} // namespace
+
+class TestRobustness : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void largeEntries_data();
+    void largeEntries();
+    void manyPresses();
+};
+
+void TestRobustness::init()
+{
+    Application->CreateForm(Form1);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+}
+
+void TestRobustness::cleanup()
+{
+    delete Form1;
+    Form1 = nullptr;
+}
+
+void TestRobustness::largeEntries_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("1 KiB") << 1024;
+    QTest::newRow("64 KiB") << 64 * 1024;
+    QTest::newRow("1 MiB") << 1024 * 1024;
+}
+
+void TestRobustness::largeEntries()
+{
+    QFETCH(int, size);
+
+    // A digit string: valid in form, far too large in value.
+    const QString Entry(size, '7');
+    QApplication::clipboard()->setText(Entry);
+    Form1->Edit1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Form1->Edit1->text().size(), size);
+
+    const QString Message = "'" + Entry + "' is not a valid integer value.";
+    QElapsedTimer Clock;
+    qint64 ShownAfter = -1;
+    QSize BoxSize;
+    QString BoxText;
+    bool Scrolls = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!Box)
+            return;
+        ShownAfter = Clock.elapsed();
+        BoxSize = Box->frameGeometry().size();
+        BoxText = Box->text();
+        Scrolls = Box->findChild<QPlainTextEdit *>("LongErrorText") != nullptr;
+        QTest::keyClick(Box, Qt::Key_Enter);
+    });
+    Clock.start();
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    const qint64 ClosedAfter = Clock.elapsed();
+
+    QVERIFY2(ShownAfter >= 0, "no error box");
+    qInfo("%d-character entry: error box up after %lld ms, closed after %lld ms, %dx%d pixels",
+          size, ShownAfter, ClosedAfter, BoxSize.width(), BoxSize.height());
+    QCOMPARE(BoxText, Message);
+    QCOMPARE(Scrolls, Message.size() > LongErrorText);
+    const QRect Screen = Form1->screen()->availableGeometry();
+    QVERIFY2(BoxSize.width() <= Screen.width() && BoxSize.height() <= Screen.height(),
+             "the error box is larger than the screen");
+
+    // Still answering: the next entry converts.
+    Form1->Edit1->selectAll();
+    QTest::keyClicks(Form1->Edit1, "42");
+    QTest::mouseClick(Form1->Button3, Qt::LeftButton);
+    QCOMPARE(Form1->Label4->text(), QStringLiteral("2A "));
+    QCOMPARE(Form1->Label2->text(), QString());
+}
+
+void TestRobustness::manyPresses()
+{
+    constexpr int Presses = 100000;
+    TButton *const Buttons[] = {Form1->Button1, Form1->Button2, Form1->Button3};
+    constexpr int Bases[] = {2, 8, 16};
+    qint64 LastValue[3] = {};
+    long AfterThousand = 0;
+
+    for (int Press = 0; Press < Presses; ++Press) {
+        // Spread over the whole range, negative numbers included.
+        const qint64 Value = qint64(Press) * 42949 - 2147483648LL;
+        Form1->Edit1->setText(QString::number(Value));
+        QTest::mouseClick(Buttons[Press % 3], Qt::LeftButton);
+        LastValue[Press % 3] = Value;
+        if (Press == 999)
+            AfterThousand = ResidentKiB();
+    }
+
+    const QString Lines[] = {Form1->Label2->text(), Form1->Label3->text(), Form1->Label4->text()};
+    for (int I = 0; I < 3; ++I)
+        QCOMPARE(Lines[I], Expected(LastValue[I], Bases[I]));
+
+    const long AtEnd = ResidentKiB();
+    qInfo("resident memory: %ld KiB after 1000 presses, %ld KiB after %d", AfterThousand, AtEnd,
+          Presses);
+#if !defined(__SANITIZE_ADDRESS__)
+    // A little slack for the allocator's own bookkeeping; a leak of even a
+    // few bytes a press would show as several hundred KiB.
+    QVERIFY2(AtEnd - AfterThousand <= 256, "resident memory grew");
+#endif
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication App(argc, argv);
+    TestRobustness Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+
+#include "tst_robustness.moc"
