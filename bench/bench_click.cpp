@@ -22,7 +22,8 @@ void BenchClick::clickToResult()
     const QString Entries[] = {"2147483647", "2147483646"};
     const QString Results[] = {QString(31, '1') + ' ', QString(30, '1') + "0 "};
     int Next = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         Form1->Edit1->setText(Entries[Next]);
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
         if (Form1->Label2->text() != Results[Next])

@@ -52,9 +52,9 @@ Sample RunOnce(xcb_connection_t *Connection, const char *Program)
         const bool Viewable = Attributes && Attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(Attributes);
         if (Viewable) {
-            Milliseconds = std::chrono::duration<double, std::milli>(
-                               std::chrono::steady_clock::now() - Start)
-                               .count();
+            Milliseconds =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
+                    .count();
             break;
         }
     }

@@ -51,11 +51,14 @@ void ShowErrorBox(QWidget *Owner, const QString &Caption, const QString &Text)
         // width where it has not.
         const QFontMetrics Metrics = Area->fontMetrics();
         const QRect Screen = Box.screen()->availableGeometry();
-        Area->setMinimumSize(
-            qMin(Metrics.horizontalAdvance(QLatin1Char('0')) * (LineLength + 4), Screen.width() / 2),
-            qMin(Metrics.lineSpacing() * 16, Screen.height() / 2));
-        if (Label && Box.layout()->replaceWidget(Label, Area))
+        Area->setMinimumSize(qMin(Metrics.horizontalAdvance(QLatin1Char('0')) * (LineLength + 4),
+                                  Screen.width() / 2),
+                             qMin(Metrics.lineSpacing() * 16, Screen.height() / 2));
+        // The label keeps the text, so the box's text stays whole.
+        if (QLayoutItem *Replaced = Label ? Box.layout()->replaceWidget(Label, Area) : nullptr) {
+            delete Replaced;
             Label->hide();
+        }
     }
     Box.exec();
 }

@@ -134,7 +134,9 @@ void TForm::ApplyFont()
 
 void TForm::ScaleControls(int TextHeight, int DesignedTextHeight)
 {
-    const auto Scale = [=](int Edge) { return qRound(double(Edge) * TextHeight / DesignedTextHeight); };
+    const auto Scale = [=](int Edge) {
+        return qRound(double(Edge) * TextHeight / DesignedTextHeight);
+    };
     for (QWidget *Control : Controls()) {
         const QRect Bounds = Control->geometry();
         const int Left = Scale(Bounds.x());
@@ -158,9 +160,9 @@ void TForm::ApplyColor()
     const QColor Accent = Desktop.color(QPalette::Active, QPalette::Highlight);
     const QColor Window = Desktop.color(QPalette::Active, QPalette::Window);
     QPalette Palette;
-    Palette.setColor(QPalette::Window,
-                     QColor((Accent.red() + Window.red()) / 2, (Accent.green() + Window.green()) / 2,
-                            (Accent.blue() + Window.blue()) / 2));
+    Palette.setColor(QPalette::Window, QColor((Accent.red() + Window.red()) / 2,
+                                              (Accent.green() + Window.green()) / 2,
+                                              (Accent.blue() + Window.blue()) / 2));
     setPalette(Palette);
 }
 
@@ -174,9 +176,8 @@ void TForm::BindEvents()
         if (Index < 0)
             qFatal("%s has no method %s(TObject*) for %s", metaObject()->className(),
                    Handler.constData(), qPrintable(Button->objectName()));
-        connect(Button, &QAbstractButton::clicked, this, [this, Index, Button] {
-            Dispatch(Index, Button);
-        });
+        connect(Button, &QAbstractButton::clicked, this,
+                [this, Index, Button] { Dispatch(Index, Button); });
     }
 }
 
@@ -247,4 +248,7 @@ bool TForm::eventFilter(QObject *Watched, QEvent *Event)
 
 // Tabbing scrolls the newly focused control just into view (see eventFilter),
 // not with the margin QScrollArea would leave.
-bool TForm::focusNextPrevChild(bool Next) { return QWidget::focusNextPrevChild(Next); }
+bool TForm::focusNextPrevChild(bool Next)
+{
+    return QWidget::focusNextPrevChild(Next);
+}

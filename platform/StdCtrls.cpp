@@ -23,7 +23,10 @@ QSize TLabel::sizeHint() const
             Metrics.height()};
 }
 
-void TLabel::adjustBounds() { resize(sizeHint()); }
+void TLabel::adjustBounds()
+{
+    resize(sizeHint());
+}
 
 void TLabel::changeEvent(QEvent *Event)
 {
@@ -44,11 +47,15 @@ void TEdit::focusInEvent(QFocusEvent *Event)
         selectAll();
 }
 
-TButton::TButton(QWidget *Parent) : QPushButton(Parent) { setAutoDefault(false); }
+TButton::TButton(QWidget *Parent) : QPushButton(Parent)
+{
+    setAutoDefault(false);
+}
 
 void TButton::keyPressEvent(QKeyEvent *Event)
 {
-    constexpr Qt::KeyboardModifiers Held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    constexpr Qt::KeyboardModifiers Held =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
     switch (Event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -7,7 +7,10 @@
 #include <stdexcept>
 
 namespace {
-std::string_view View(const QByteArray &Bytes) { return {Bytes.constData(), std::size_t(Bytes.size())}; }
+std::string_view View(const QByteArray &Bytes)
+{
+    return {Bytes.constData(), std::size_t(Bytes.size())};
+}
 QByteArray Convert(const QByteArray &Entry, int Base)
 {
     return QByteArray::fromStdString(ConvertEntry(View(Entry), Base));
@@ -36,7 +39,8 @@ void TestConversion::writesNumber_data()
     QTest::addColumn<QByteArray>("base16");
 
     const QByteArray Ones31(31, '1');
-    QTest::newRow("1") << QByteArray("1") << QByteArray("1 ") << QByteArray("1 ") << QByteArray("1 ");
+    QTest::newRow("1") << QByteArray("1") << QByteArray("1 ") << QByteArray("1 ")
+                       << QByteArray("1 ");
     QTest::newRow("10") << QByteArray("10") << QByteArray("1010 ") << QByteArray("12 ")
                         << QByteArray("A ");
     QTest::newRow("255") << QByteArray("255") << QByteArray("11111111 ") << QByteArray("377 ")
@@ -47,24 +51,28 @@ void TestConversion::writesNumber_data()
                          << QByteArray("110 ");
     QTest::newRow("max") << QByteArray("2147483647") << Ones31 + ' ' << QByteArray("17777777777 ")
                          << QByteArray("7FFFFFFF ");
-    QTest::newRow("0") << QByteArray("0") << QByteArray("0 ") << QByteArray("0 ") << QByteArray("0 ");
-    QTest::newRow("+0") << QByteArray("+0") << QByteArray("0 ") << QByteArray("0 ") << QByteArray("0 ");
-    QTest::newRow("-0") << QByteArray("-0") << QByteArray("0 ") << QByteArray("0 ") << QByteArray("0 ");
+    QTest::newRow("0") << QByteArray("0") << QByteArray("0 ") << QByteArray("0 ")
+                       << QByteArray("0 ");
+    QTest::newRow("+0") << QByteArray("+0") << QByteArray("0 ") << QByteArray("0 ")
+                        << QByteArray("0 ");
+    QTest::newRow("-0") << QByteArray("-0") << QByteArray("0 ") << QByteArray("0 ")
+                        << QByteArray("0 ");
     QTest::newRow("0x0") << QByteArray("0x0") << QByteArray("0 ") << QByteArray("0 ")
                          << QByteArray("0 ");
-    QTest::newRow("$0") << QByteArray("$0") << QByteArray("0 ") << QByteArray("0 ") << QByteArray("0 ");
+    QTest::newRow("$0") << QByteArray("$0") << QByteArray("0 ") << QByteArray("0 ")
+                        << QByteArray("0 ");
     QTest::newRow("-5") << QByteArray("-5") << QByteArray("-101 ") << QByteArray("-5 ")
                         << QByteArray("-5 ");
     QTest::newRow("min") << QByteArray("-2147483648") << "-1" + QByteArray(31, '0') + ' '
                          << QByteArray("-20000000000 ") << QByteArray("-80000000 ");
-    QTest::newRow("$FFFFFFFF is -1") << QByteArray("$FFFFFFFF") << QByteArray("-1 ")
-                                     << QByteArray("-1 ") << QByteArray("-1 ");
-    QTest::newRow("-$FFFFFFFF is 1") << QByteArray("-$FFFFFFFF") << QByteArray("1 ")
-                                     << QByteArray("1 ") << QByteArray("1 ");
+    QTest::newRow("$FFFFFFFF is -1")
+        << QByteArray("$FFFFFFFF") << QByteArray("-1 ") << QByteArray("-1 ") << QByteArray("-1 ");
+    QTest::newRow("-$FFFFFFFF is 1")
+        << QByteArray("-$FFFFFFFF") << QByteArray("1 ") << QByteArray("1 ") << QByteArray("1 ");
     QTest::newRow("-$80000000") << QByteArray("-$80000000") << "-1" + QByteArray(31, '0') + ' '
                                 << QByteArray("-20000000000 ") << QByteArray("-80000000 ");
-    QTest::newRow("leading spaces") << QByteArray("  12") << QByteArray("1100 ")
-                                    << QByteArray("14 ") << QByteArray("C ");
+    QTest::newRow("leading spaces")
+        << QByteArray("  12") << QByteArray("1100 ") << QByteArray("14 ") << QByteArray("C ");
     QTest::newRow("$0000000FF") << QByteArray("$0000000FF") << QByteArray("11111111 ")
                                 << QByteArray("377 ") << QByteArray("FF ");
 }
@@ -89,10 +97,10 @@ void TestConversion::invalidEntry_data()
     QTest::newRow("empty") << QByteArray("") << QByteArray("'' is not a valid integer value");
     QTest::newRow("2^31") << QByteArray("2147483648")
                           << QByteArray("'2147483648' is not a valid integer value");
-    QTest::newRow("blanks kept as typed") << QByteArray("  12 ")
-                                          << QByteArray("'  12 ' is not a valid integer value");
-    QTest::newRow("Cyrillic, UTF-8 bytes kept") << QByteArray("двенадцать")
-                                                << QByteArray("'двенадцать' is not a valid integer value");
+    QTest::newRow("blanks kept as typed")
+        << QByteArray("  12 ") << QByteArray("'  12 ' is not a valid integer value");
+    QTest::newRow("Cyrillic, UTF-8 bytes kept")
+        << QByteArray("двенадцать") << QByteArray("'двенадцать' is not a valid integer value");
 }
 
 void TestConversion::invalidEntry()

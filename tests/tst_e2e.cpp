@@ -2,6 +2,7 @@
 // real key and mouse events, and read back the way a screen reader sees it.
 #include "e2e/XSession.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
@@ -19,8 +20,8 @@ private slots:
     void converts();
     void showsErrorBox();
     void closesByWindowManager();
-    void endsOnSigterm_data();
-    void endsOnSigterm();
+    void endsOnSignal_data();
+    void endsOnSignal();
 
 private:
     bool WaitForName(const QString &Name);
@@ -74,6 +75,27 @@ void TestEndToEnd::startsAsDesigned()
             QCOMPARE(A.Extents.size(), QSize(145, 33));
         }
     QCOMPARE(ResultBeside(Tree, "2-ая система"), QString());
+
+    // The window manager's frame: outer top-left and size as designed.
+    const std::optional<QString> Window =
+        FSession.Xdotool({"search", "--all", "--onlyvisible", "--pid",
+                          QString::number(FRadix.processId()), "--name", "Перевод чисел"});
+    QVERIFY(Window);
+    const QString Children = FSession.Run("xwininfo", {"-children", "-id", *Window}).value_or("");
+    const QString Frame =
+        QRegularExpression("Parent window id: (0x[0-9a-f]+)").match(Children).captured(1);
+    const QString Info = FSession.Run("xwininfo", {"-id", Frame}).value_or("");
+    const auto Field = [&](const char *Name) {
+        return QRegularExpression(QString(Name) + ":\\s+(-?\\d+)").match(Info).captured(1).toInt();
+    };
+    QCOMPARE(QRect(Field("Absolute upper-left X"), Field("Absolute upper-left Y"), Field("Width"),
+                   Field("Height")),
+             QRect(192, 124, 695, 503));
+
+    // The icon reaches the window manager at its designed 32 by 32.
+    QVERIFY(FSession.Run("xprop", {"-id", *Window, "_NET_WM_ICON"})
+                .value_or("")
+                .contains("Icon (32 x 32)"));
 }
 
 void TestEndToEnd::converts_data()
@@ -83,13 +105,30 @@ void TestEndToEnd::converts_data()
     QTest::addColumn<QString>("how"); // mouse, space or enter
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("255 in base 2, mouse") << "255" << "2-ая система" << "mouse" << "11111111 ";
-    QTest::newRow("255 in base 8, Space") << "255" << "8-ая система" << "space" << "377 ";
-    QTest::newRow("255 in base 16, Enter") << "255" << "16-ая система" << "enter" << "FF ";
-    QTest::newRow("hex entry") << "0x1a" << "2-ая система" << "mouse" << "11010 ";
-    QTest::newRow("minimum in base 16") << "-2147483648" << "16-ая система" << "mouse"
+    QTest::newRow("255 in base 2, mouse") << "255"
+                                          << "2-ая система"
+                                          << "mouse"
+                                          << "11111111 ";
+    QTest::newRow("255 in base 8, Space") << "255"
+                                          << "8-ая система"
+                                          << "space"
+                                          << "377 ";
+    QTest::newRow("255 in base 16, Enter") << "255"
+                                           << "16-ая система"
+                                           << "enter"
+                                           << "FF ";
+    QTest::newRow("hex entry") << "0x1a"
+                               << "2-ая система"
+                               << "mouse"
+                               << "11010 ";
+    QTest::newRow("minimum in base 16") << "-2147483648"
+                                        << "16-ая система"
+                                        << "mouse"
                                         << "-80000000 ";
-    QTest::newRow("zero") << "0" << "8-ая система" << "mouse" << "0 ";
+    QTest::newRow("zero") << "0"
+                          << "8-ая система"
+                          << "mouse"
+                          << "0 ";
 }
 
 void TestEndToEnd::converts()
@@ -157,15 +196,19 @@ void TestEndToEnd::closesByWindowManager()
     QCOMPARE(FRadix.exitCode(), 0);
 }
 
-void TestEndToEnd::endsOnSigterm_data()
+void TestEndToEnd::endsOnSignal_data()
 {
+    QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("errorBoxOpen");
-    QTest::newRow("window only") << false;
-    QTest::newRow("error box open") << true;
+    QTest::newRow("SIGTERM") << SIGTERM << false;
+    QTest::newRow("SIGTERM, error box open") << SIGTERM << true;
+    QTest::newRow("SIGHUP") << SIGHUP << false;
+    QTest::newRow("SIGINT, error box open") << SIGINT << true;
 }
 
-void TestEndToEnd::endsOnSigterm()
+void TestEndToEnd::endsOnSignal()
 {
+    QFETCH(int, signal);
     QFETCH(bool, errorBoxOpen);
 
     QVERIFY(FSession.StartRadix(FRadix, RADIX_PROGRAM));
@@ -173,7 +216,7 @@ void TestEndToEnd::endsOnSigterm()
         QVERIFY(FSession.Xdotool({"key", "Tab", "space"}));
         QVERIFY(WaitForName("'' is not a valid integer value."));
     }
-    ::kill(pid_t(FRadix.processId()), SIGTERM);
+    ::kill(pid_t(FRadix.processId()), signal);
     QVERIFY(FRadix.waitForFinished(10000));
     QCOMPARE(FRadix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(FRadix.exitCode(), 0);

@@ -217,8 +217,10 @@ void TestForm1::pressing_data()
     QTest::newRow("mouse on 2") << "Button1" << 0 << None << QStringList({"1010 ", "", ""});
     QTest::newRow("mouse on 8") << "Button2" << 0 << None << QStringList({"", "12 ", ""});
     QTest::newRow("mouse on 16") << "Button3" << 0 << None << QStringList({"", "", "A "});
-    QTest::newRow("Space") << "Button2" << int(Qt::Key_Space) << None << QStringList({"", "12 ", ""});
-    QTest::newRow("Enter") << "Button3" << int(Qt::Key_Return) << None << QStringList({"", "", "A "});
+    QTest::newRow("Space") << "Button2" << int(Qt::Key_Space) << None
+                           << QStringList({"", "12 ", ""});
+    QTest::newRow("Enter") << "Button3" << int(Qt::Key_Return) << None
+                           << QStringList({"", "", "A "});
     QTest::newRow("keypad Enter") << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
                                   << QStringList({"1010 ", "", ""});
     QTest::newRow("Shift+Enter") << "Button1" << int(Qt::Key_Return) << int(Qt::ShiftModifier)
@@ -261,7 +263,8 @@ void TestForm1::eachButtonWritesOnlyItsLine()
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QCOMPARE(Form1->Label2->text(), QString(31, '1') + ' ');
     QCOMPARE(Form1->Label2->x(), 432);
-    QCOMPARE(Form1->Label2->width(), Form1->Label2->fontMetrics().horizontalAdvance(QString(31, '1') + ' '));
+    QCOMPARE(Form1->Label2->width(),
+             Form1->Label2->fontMetrics().horizontalAdvance(QString(31, '1') + ' '));
 }
 
 void TestForm1::editingChangesNoResult()
@@ -279,12 +282,18 @@ void TestForm1::errorBox_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("empty, from the button") << "" << "Button1" << "'' is not a valid integer value.";
-    QTest::newRow("too large, by Enter") << "2147483648" << "Button2"
+    QTest::newRow("empty, from the button") << ""
+                                            << "Button1"
+                                            << "'' is not a valid integer value.";
+    QTest::newRow("too large, by Enter") << "2147483648"
+                                         << "Button2"
                                          << "'2147483648' is not a valid integer value.";
-    QTest::newRow("markup stays text") << "<b>1</b>" << "Button3"
+    QTest::newRow("markup stays text") << "<b>1</b>"
+                                       << "Button3"
                                        << "'<b>1</b>' is not a valid integer value.";
-    QTest::newRow("Cyrillic") << "десять" << "Button1" << "'десять' is not a valid integer value.";
+    QTest::newRow("Cyrillic") << "десять"
+                              << "Button1"
+                              << "'десять' is not a valid integer value.";
 }
 
 void TestForm1::errorBox()
@@ -350,7 +359,8 @@ void TestForm1::scrollBars_data()
     Font.setPixelSize(11);
     const int Wide = 432 + QFontMetrics(Font).horizontalAdvance(QString(31, '1') + ' ');
     QTest::newRow("long result fits") << "2147483647" << QSize(Wide, 400) << false << false;
-    QTest::newRow("long result, one narrow") << "2147483647" << QSize(Wide - 1, 400) << true << false;
+    QTest::newRow("long result, one narrow")
+        << "2147483647" << QSize(Wide - 1, 400) << true << false;
 }
 
 void TestForm1::scrollBars()
@@ -408,7 +418,8 @@ void TestForm1::focusScrollsControlIntoView()
     QCOMPARE(QApplication::focusWidget(), Form1->Button1);
     // Just into view: its right edge at the viewport's right edge.
     const QRect Visible = Form1->viewport()->rect();
-    const QRect Button(Form1->Button1->mapTo(Form1->viewport(), QPoint(0, 0)), Form1->Button1->size());
+    const QRect Button(Form1->Button1->mapTo(Form1->viewport(), QPoint(0, 0)),
+                       Form1->Button1->size());
     QVERIFY2(Visible.contains(Button), "the focused button is out of view");
     QCOMPARE(Button.right(), Visible.right());
 }

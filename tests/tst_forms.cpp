@@ -27,18 +27,30 @@ void TestForms::titleFromExeName_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("plain") << "/usr/bin/radix" << "radix";
-    QTest::newRow("relative") << "build/ui/radix" << "radix";
-    QTest::newRow("no folder") << "radix" << "radix";
-    QTest::newRow("capitals after the first") << "/opt/RADIX" << "Radix";
-    QTest::newRow("first stays lower") << "/opt/rADIX" << "radix";
-    QTest::newRow("cut at the first dot") << "/opt/Radix.Tool.bin" << "Radix";
-    QTest::newRow("dot in a folder only") << "/opt/v1.2/Radix" << "Radix";
-    QTest::newRow("leading dot") << "/tmp/.radix" << "";
-    QTest::newRow("spaces") << "/tmp/My Radix App" << "My radix app";
-    QTest::newRow("Cyrillic") << "/tmp/ПЕРЕВОД" << "Перевод";
-    QTest::newRow("first outside the BMP") << "/tmp/\U0001D400BC" << "\U0001D400bc";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain") << "/usr/bin/radix"
+                           << "radix";
+    QTest::newRow("relative") << "build/ui/radix"
+                              << "radix";
+    QTest::newRow("no folder") << "radix"
+                               << "radix";
+    QTest::newRow("capitals after the first") << "/opt/RADIX"
+                                              << "Radix";
+    QTest::newRow("first stays lower") << "/opt/rADIX"
+                                       << "radix";
+    QTest::newRow("cut at the first dot") << "/opt/Radix.Tool.bin"
+                                          << "Radix";
+    QTest::newRow("dot in a folder only") << "/opt/v1.2/Radix"
+                                          << "Radix";
+    QTest::newRow("leading dot") << "/tmp/.radix"
+                                 << "";
+    QTest::newRow("spaces") << "/tmp/My Radix App"
+                            << "My radix app";
+    QTest::newRow("Cyrillic") << "/tmp/ПЕРЕВОД"
+                              << "Перевод";
+    QTest::newRow("first outside the BMP") << "/tmp/\U0001D400BC"
+                                           << "\U0001D400bc";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestForms::titleFromExeName()

@@ -4,7 +4,10 @@
 #include <QTest>
 
 namespace {
-std::string_view View(const QByteArray &Bytes) { return {Bytes.constData(), std::size_t(Bytes.size())}; }
+std::string_view View(const QByteArray &Bytes)
+{
+    return {Bytes.constData(), std::size_t(Bytes.size())};
+}
 } // namespace
 
 class TestStrToInt : public QObject
@@ -92,7 +95,9 @@ void TestStrToInt::rejectsEntry_data()
     QTest::newRow("sign after prefix") << QByteArray("$-5");
     QTest::newRow("two prefixes") << QByteArray("0x$5");
     QTest::newRow("hex letters without prefix") << QByteArray("FF");
-    QTest::newRow("embedded NUL") << QByteArray("1\0" "2", 3);
+    QTest::newRow("embedded NUL") << QByteArray("1\0"
+                                                "2",
+                                                3);
     QTest::newRow("Cyrillic digit-like letter") << QByteArray("З");
     QTest::newRow("fullwidth digit") << QByteArray("１");
 }

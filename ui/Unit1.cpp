@@ -12,8 +12,17 @@ void ConvertInto(TLabel *ResultLine, const TEdit *Entry, int Base)
 }
 } // namespace
 
-void TForm1::Button1Click(TObject *) { ConvertInto(Label2, Edit1, 2); }
+void TForm1::Button1Click(TObject *)
+{
+    ConvertInto(Label2, Edit1, 2);
+}
 
-void TForm1::Button2Click(TObject *) { ConvertInto(Label3, Edit1, 8); }
+void TForm1::Button2Click(TObject *)
+{
+    ConvertInto(Label3, Edit1, 8);
+}
 
-void TForm1::Button3Click(TObject *) { ConvertInto(Label4, Edit1, 16); }
+void TForm1::Button3Click(TObject *)
+{
+    ConvertInto(Label4, Edit1, 16);
+}

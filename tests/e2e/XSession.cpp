@@ -31,8 +31,8 @@ QString XSession::Start()
         return "Xvfb did not start";
     FEnvironment.insert("DISPLAY", ":" + Display);
 
-    const QString Bus = StartDaemon(
-        FBus, "dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    const QString Bus = StartDaemon(FBus, "dbus-daemon",
+                                    {"--session", "--nofork", "--nopidfile", "--print-address=1"});
     if (Bus.isEmpty())
         return "dbus-daemon did not start";
     FEnvironment.insert("DBUS_SESSION_BUS_ADDRESS", Bus);
@@ -44,11 +44,7 @@ QString XSession::Start()
     // openbox is ready once it names itself the screen's window manager.
     const QDeadlineTimer Deadline(10000);
     while (!Deadline.hasExpired()) {
-        QProcess Probe;
-        Probe.setProcessEnvironment(FEnvironment);
-        Probe.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-        Probe.waitForFinished();
-        if (Probe.readAll().contains("window id"))
+        if (Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).value_or("").contains("window id"))
             return {};
         QThread::msleep(50);
     }
@@ -91,22 +87,27 @@ bool XSession::StartRadix(QProcess &Process, const QString &Program,
         .has_value();
 }
 
-std::optional<QString> XSession::Xdotool(const QStringList &Arguments) const
+std::optional<QString> XSession::Run(const QString &Program, const QStringList &Arguments) const
 {
     QProcess Tool;
     Tool.setProcessEnvironment(FEnvironment);
-    Tool.start("xdotool", Arguments);
+    Tool.start(Program, Arguments);
     if (!Tool.waitForFinished() || Tool.exitStatus() != QProcess::NormalExit ||
         Tool.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(Tool.readAllStandardOutput()).trimmed();
 }
 
+std::optional<QString> XSession::Xdotool(const QStringList &Arguments) const
+{
+    return Run("xdotool", Arguments);
+}
+
 bool XSession::Click(const Accessible &Target) const
 {
     const QPoint Centre = Target.Extents.center();
-    return Xdotool({"mousemove", "--sync", QString::number(Centre.x()),
-                    QString::number(Centre.y()), "click", "1"})
+    return Xdotool({"mousemove", "--sync", QString::number(Centre.x()), QString::number(Centre.y()),
+                    "click", "1"})
         .has_value();
 }
 

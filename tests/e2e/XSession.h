@@ -42,7 +42,8 @@ public:
     bool StartRadix(QProcess &Process, const QString &Program,
                     const QStringList &Arguments = {}) const;
 
-    // Runs xdotool; what it printed, or nothing when it failed.
+    // Runs a tool in the session; what it printed, or nothing when it failed.
+    std::optional<QString> Run(const QString &Program, const QStringList &Arguments) const;
     std::optional<QString> Xdotool(const QStringList &Arguments) const;
     // Moves the pointer to the middle of Target and clicks.
     bool Click(const Accessible &Target) const;
