@@ -5,6 +5,7 @@
 #include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
@@ -15,11 +16,21 @@
 
 TApplication *Application = nullptr;
 
+namespace {
+// A form is a window to a screen reader, not the scrolling area it is built on.
+QAccessibleInterface *FormAccessible(const QString &, QObject *Object)
+{
+    auto *Form = qobject_cast<TForm *>(Object);
+    return Form && Form->isWindow() ? new QAccessibleWidget(Form, QAccessible::Window) : nullptr;
+}
+} // namespace
+
 TApplication::TApplication(int &Argc, char **Argv, const char *const *Icon)
     : QApplication(Argc, Argv), FTitle(TitleFromExeName(QFile::decodeName(Argv[0]))),
       FSessionEnd(std::make_unique<TSessionEnd>())
 {
     Application = this;
+    QAccessible::installFactory(FormAccessible);
     // The classic look the window was designed in.
     setStyle(QStringLiteral("Windows"));
     // The designed font is not on this system; DejaVu Sans at the same pixel

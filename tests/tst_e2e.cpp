@@ -65,6 +65,7 @@ void TestEndToEnd::startsAsDesigned()
     QCOMPARE(Seen, QStringList({"text: Введите число", "label: Введите число",
                                 "push button: 2-ая система", "push button: 8-ая система",
                                 "push button: 16-ая система", "label: ", "label: ", "label: "}));
+    QCOMPARE(Tree.value(1).Role, QStringLiteral("frame"));
     QCOMPARE(Tree.value(1).Name, QStringLiteral("Перевод чисел"));
 
     // The client area's top-left, from the entry field's designed place.
