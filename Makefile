@@ -6,7 +6,7 @@ PACKAGES := \
 	libbenchmark-dev valgrind pkgconf libxcb1-dev \
 	fonts-dejavu-core \
 	xvfb xauth openbox xdotool x11-utils imagemagick \
-	dbus dbus-x11 at-spi2-core python3-pyatspi
+	dbus at-spi2-core python3-pyatspi
 
 FUZZ_SECONDS ?= 300
 

@@ -156,7 +156,7 @@ void TForm::ScaleControls(int TextHeight, int DesignedTextHeight)
                              Scale(Bounds.y() + Bounds.height()) - Top);
         // A text line keeps the size of its text.
         if (auto *Label = qobject_cast<TLabel *>(Control))
-            Label->adjustBounds();
+            Label->AdjustBounds();
     }
 }
 

@@ -13,7 +13,7 @@ TLabel::TLabel(QWidget *Parent) : QLabel(Parent)
 void TLabel::setCaption(const QString &Caption)
 {
     setText(Caption);
-    adjustBounds();
+    AdjustBounds();
 }
 
 QSize TLabel::sizeHint() const
@@ -23,7 +23,7 @@ QSize TLabel::sizeHint() const
             Metrics.height()};
 }
 
-void TLabel::adjustBounds()
+void TLabel::AdjustBounds()
 {
     resize(sizeHint());
 }
@@ -32,7 +32,7 @@ void TLabel::changeEvent(QEvent *Event)
 {
     QLabel::changeEvent(Event);
     if (Event->type() == QEvent::FontChange)
-        adjustBounds();
+        AdjustBounds();
 }
 
 TEdit::TEdit(QWidget *Parent) : QLineEdit(Parent)

@@ -18,7 +18,7 @@ public:
     void setCaption(const QString &Caption);
     QSize sizeHint() const override;
     // Gives the line the size of its text, keeping its left and top edges.
-    void adjustBounds();
+    void AdjustBounds();
 
 protected:
     void changeEvent(QEvent *Event) override;
