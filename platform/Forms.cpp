@@ -33,9 +33,6 @@ TApplication::TApplication(int &Argc, char **Argv, const char *const *Icon)
     QAccessible::installFactory(FormAccessible);
     // The classic look the window was designed in.
     setStyle(QStringLiteral("Windows"));
-    // The designed font is not on this system; DejaVu Sans at the same pixel
-    // size has the same text height (13 px at 11 px) and space width.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
     // Decoded straight from the XPM data: reading an image file would load
     // every image format plugin at start-up.
     if (Icon)
@@ -221,6 +218,22 @@ void TForm::ApplyOuterSize()
     // Unless the window has been resized meanwhile.
     if (size() == FOuterSize)
         resize(FOuterSize.shrunkBy(Frame));
+}
+
+void TForm::changeEvent(QEvent *Event)
+{
+    // The designed font is not on this system. DejaVu Sans at the same pixel
+    // size has the same text height (13 px at 11 px) and space width. It is
+    // put in at once, before any control is made: asking for the missing
+    // family first would have fontconfig work out fallbacks for it, which
+    // costs a good part of the start-up.
+    if (Event->type() == QEvent::FontChange &&
+        font().families().contains(QLatin1String("MS Sans Serif"))) {
+        QFont StandIn = font();
+        StandIn.setFamilies({QStringLiteral("DejaVu Sans")});
+        setFont(StandIn);
+    }
+    QScrollArea::changeEvent(Event);
 }
 
 bool TForm::event(QEvent *Event)

@@ -32,6 +32,7 @@ public:
     TForm();
 
 protected:
+    void changeEvent(QEvent *Event) override;
     bool event(QEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     bool focusNextPrevChild(bool Next) override;
