@@ -70,11 +70,20 @@ void TestEndToEnd::startsAsDesigned()
 
     // The client area's top-left, from the entry field's designed place.
     const QPoint Client = FindAccessible(Tree, "text")->Extents.topLeft() - QPoint(64, 104);
-    for (const Accessible &A : Tree)
+    // Buttons 48 px apart, each with its result line level with its top at x = 432.
+    int ButtonTops = 0, LinesAt432 = 0;
+    for (const Accessible &A : Tree) {
         if (A.Role == "push button") {
             QCOMPARE(A.Extents.left() - Client.x(), 248);
             QCOMPARE(A.Extents.size(), QSize(145, 33));
+            QCOMPARE(A.Extents.top() - Client.y(), 88 + 48 * ButtonTops++);
+            for (const Accessible &Line : Tree)
+                if (Line.Role == "label" && Line.Extents.top() == A.Extents.top() &&
+                    Line.Extents.left() - Client.x() == 432)
+                    ++LinesAt432;
         }
+    }
+    QCOMPARE(LinesAt432, 3);
     QCOMPARE(ResultBeside(Tree, "2-ая система"), QString());
 
     // The window manager's frame: outer top-left and size as designed.
