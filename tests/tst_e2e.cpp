@@ -87,9 +87,7 @@ void TestEndToEnd::startsAsDesigned()
     QCOMPARE(ResultBeside(Tree, "2-ая система"), QString());
 
     // The window manager's frame: outer top-left and size as designed.
-    const std::optional<QString> Window =
-        FSession.Xdotool({"search", "--all", "--onlyvisible", "--pid",
-                          QString::number(FRadix.processId()), "--name", "Перевод чисел"});
+    const std::optional<QString> Window = FSession.MainWindowOf(FRadix);
     QVERIFY(Window);
     const QString Children = FSession.Run("xwininfo", {"-children", "-id", *Window}).value_or("");
     const QString Frame =

@@ -34,10 +34,7 @@ void TestProcesses::initTestCase()
 
 QString TestProcesses::ConvertInBase2(const QProcess &Process, const QString &Entry)
 {
-    const QString Pid = QString::number(Process.processId());
-    // Bring this copy's window to the front, as a click on it would.
-    if (!FSession.Xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid", Pid, "--name",
-                           "Перевод чисел", "windowactivate", "--sync"}))
+    if (!FSession.Activate(Process))
         return "(window not activated)";
     const AccessibleTree Tree = FSession.ReadTree(Process.processId());
     FSession.Click(*FindAccessible(Tree, "text"));
@@ -52,9 +49,7 @@ QString TestProcesses::ConvertInBase2(const QProcess &Process, const QString &En
 
 bool TestProcesses::CloseByWindowManager(QProcess &Process)
 {
-    FSession.Xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
-                      QString::number(Process.processId()), "--name", "Перевод чисел",
-                      "windowactivate", "--sync"});
+    FSession.Activate(Process);
     FSession.Xdotool({"key", "alt+F4"});
     return Process.waitForFinished(10000) && Process.exitStatus() == QProcess::NormalExit &&
            Process.exitCode() == 0;

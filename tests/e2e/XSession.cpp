@@ -103,6 +103,18 @@ std::optional<QString> XSession::Xdotool(const QStringList &Arguments) const
     return Run("xdotool", Arguments);
 }
 
+std::optional<QString> XSession::MainWindowOf(const QProcess &Process) const
+{
+    return Xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
+                    QString::number(Process.processId()), "--name", "Перевод чисел"});
+}
+
+bool XSession::Activate(const QProcess &Process) const
+{
+    const std::optional<QString> Window = MainWindowOf(Process);
+    return Window && Xdotool({"windowactivate", "--sync", *Window});
+}
+
 bool XSession::Click(const Accessible &Target) const
 {
     const QPoint Centre = Target.Extents.center();

@@ -45,6 +45,10 @@ public:
     // Runs a tool in the session; what it printed, or nothing when it failed.
     std::optional<QString> Run(const QString &Program, const QStringList &Arguments) const;
     std::optional<QString> Xdotool(const QStringList &Arguments) const;
+    // The X window id of the main window of Process, once it is visible.
+    std::optional<QString> MainWindowOf(const QProcess &Process) const;
+    // Brings the main window of Process to the front, as a click on it would.
+    bool Activate(const QProcess &Process) const;
     // Moves the pointer to the middle of Target and clicks.
     bool Click(const Accessible &Target) const;
 
