@@ -50,13 +50,9 @@ sanitize: deps
 screenshot: build
 	tools/screenshot build/default/ui/radix doc/window.png
 
-# The conversion tests under valgrind's memcheck; any error fails.
-MEMCHECK_TESTS := tst_strtoint tst_conversion tst_conversion_differential
+# The unit tests under valgrind's memcheck; any error fails.
 memcheck: build
-	for test in $(MEMCHECK_TESTS); do \
-		valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
-			build/default/tests/$$test -silent || exit 1; \
-	done
+	ctest --test-dir build/default -T memcheck -L unit -j4 --output-on-failure
 
 clean:
 	rm -rf build

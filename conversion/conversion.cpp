@@ -1,6 +1,6 @@
 #include "conversion/conversion.h"
 
-#include "platform/SysUtils.h"
+#include "platform/sysutils/SysUtils.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // the entry. A result must read back, in its base, as the entry's value; an
 // error must carry the entry byte for byte.
 #include "conversion/conversion.h"
-#include "platform/SysUtils.h"
+#include "platform/sysutils/SysUtils.h"
 
 #include <charconv>
 #include <cstdint>

@@ -106,7 +106,7 @@ std::optional<QString> XSession::Xdotool(const QStringList &Arguments) const
 std::optional<QString> XSession::MainWindowOf(const QProcess &Process) const
 {
     return Xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
-                    QString::number(Process.processId()), "--name", "Перевод чисел"});
+                    QString::number(Process.processId()), "--name", FWindowTitle});
 }
 
 bool XSession::Activate(const QProcess &Process) const
@@ -128,7 +128,7 @@ AccessibleTree XSession::ReadTree(qint64 Pid) const
     QProcess Reader;
     Reader.setProcessEnvironment(FEnvironment);
     // A copy started through a link bears the link's name.
-    QStringList Arguments = {ATSPI_TREE, Pid ? "*" : "radix"};
+    QStringList Arguments = {ATSPI_TREE, Pid ? "*" : FApplicationName};
     if (Pid)
         Arguments << QString::number(Pid);
     Reader.start("/usr/bin/python3", Arguments);

@@ -24,7 +24,12 @@ using AccessibleTree = QList<Accessible>;
 class XSession
 {
 public:
-    XSession() = default;
+    // WindowTitle and ApplicationName are the program's, for finding its
+    // window through X and its application through AT-SPI.
+    XSession(const QString &WindowTitle, const QString &ApplicationName)
+        : FWindowTitle(WindowTitle), FApplicationName(ApplicationName)
+    {
+    }
     XSession(const XSession &) = delete;
     XSession &operator=(const XSession &) = delete;
     ~XSession() { Stop(); }
@@ -34,8 +39,6 @@ public:
     void Stop();
     // Ends the X server alone, as when a display goes away under a program.
     void KillServer();
-
-    QProcessEnvironment Environment() const { return FEnvironment; }
 
     // Starts Program with accessibility on and waits until its window is up
     // with the entry focused.
@@ -60,6 +63,7 @@ public:
 private:
     QString StartDaemon(QProcess &Process, const QString &Program, const QStringList &Arguments);
 
+    const QString FWindowTitle, FApplicationName;
     QTemporaryDir FRuntimeDir;
     QProcessEnvironment FEnvironment = QProcessEnvironment::systemEnvironment();
     QProcess FXvfb, FBus, FWindowManager;

@@ -13,14 +13,12 @@ import sys
 import pyatspi
 
 
-def walk(accessible, depth=0):
+def walk(accessible):
     state = accessible.getState()
     entry = {
-        "depth": depth,
         "role": accessible.getRoleName(),
         "name": accessible.name,
         "focused": state.contains(pyatspi.STATE_FOCUSED),
-        "showing": state.contains(pyatspi.STATE_SHOWING),
     }
     try:
         text = accessible.queryText()
@@ -36,7 +34,7 @@ def walk(accessible, depth=0):
     for index in range(accessible.childCount):
         child = accessible.getChildAtIndex(index)
         if child is not None:
-            walk(child, depth + 1)
+            walk(child)
 
 
 def main():

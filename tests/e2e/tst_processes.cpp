@@ -23,7 +23,7 @@ private:
     QString ConvertInBase2(const QProcess &Process, const QString &Entry);
     bool CloseByWindowManager(QProcess &Process);
 
-    XSession FSession;
+    XSession FSession{"Перевод чисел", "radix"};
 };
 
 void TestProcesses::initTestCase()
@@ -120,7 +120,7 @@ void TestProcesses::titleFromOddNames()
 
 void TestProcesses::endsWhenXServerGoes()
 {
-    XSession Own;
+    XSession Own{"Перевод чисел", "radix"};
     const QString Failure = Own.Start();
     QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
     QProcess Radix;

@@ -1,9 +1,10 @@
-#include "platform/Forms.h"
+#include "platform/widgets/Forms.h"
 
-#include "platform/Dialogs.h"
-#include "platform/SessionEnd.h"
-#include "platform/StdCtrls.h"
-#include "platform/SysUtils.h"
+#include "platform/sysutils/SysUtils.h"
+#include "platform/widgets/ApplicationText.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/SessionEnd.h"
+#include "platform/widgets/StdCtrls.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -74,23 +75,6 @@ void TApplication::ShowException(const std::exception &E)
         Active->activateWindow();
 }
 
-QString TApplication::TitleFromExeName(const QString &Path)
-{
-    QString Name = Path.section(QLatin1Char('/'), -1);
-    if (const qsizetype Dot = Name.indexOf(QLatin1Char('.')); Dot >= 0)
-        Name.truncate(Dot);
-    const qsizetype First = !Name.isEmpty() && Name.front().isHighSurrogate() ? 2 : 1;
-    return Name.left(First) + Name.mid(First).toLower();
-}
-
-QString TApplication::ErrorText(const std::string &Message)
-{
-    QString Text = QString::fromUtf8(Message.data(), qsizetype(Message.size()));
-    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
-        Text += QLatin1Char('.');
-    return Text;
-}
-
 TForm::TForm()
 {
     setFrameShape(QFrame::NoFrame);
@@ -113,7 +97,9 @@ void TForm::Loaded()
     // The description gives the outer size; the frame is known once shown.
     FOuterSize = size();
     move(property("Left").toInt(), property("Top").toInt());
-    ApplyFont();
+    const int DesignedTextHeight = property("TextHeight").toInt();
+    if (const int TextHeight = QFontMetrics(font()).height(); TextHeight != DesignedTextHeight)
+        ScaleControls(TextHeight, DesignedTextHeight);
     ApplyColor();
     BindEvents();
     for (QWidget *Control : Controls())
@@ -121,23 +107,27 @@ void TForm::Loaded()
     UpdateScrollRange();
 }
 
+// The designed font, "MS Sans Serif" in points at the designed resolution, is
+// not on this system. DejaVu Sans at the same pixel size has the same text
+// height (13 px at 11 px) and space width. It is put in as soon as the
+// description sets the font, before any control is made: asking for the
+// missing family first would have fontconfig work out fallbacks for it, which
+// costs a good part of the start-up. A screen of another resolution scales
+// the pixel size.
 void TForm::ApplyFont()
 {
-    // The font is designed in points at the designed resolution: 8 pt at
-    // 96 ppi is an 11-pixel font. A screen of another resolution scales it.
     const int DesignedPpi = property("PixelsPerInch").toInt();
+    if (DesignedPpi <= 0)
+        qFatal("%s: the description must give PixelsPerInch before the font",
+               metaObject()->className());
     QFont Font = font();
     int Pixels = qRound(Font.pointSizeF() * DesignedPpi / 72.0);
     const qreal ScreenPpi = screen()->logicalDotsPerInchY();
     if (qRound(ScreenPpi) != DesignedPpi)
         Pixels = qRound(Pixels * ScreenPpi / DesignedPpi);
+    Font.setFamilies({QStringLiteral("DejaVu Sans")});
     Font.setPixelSize(Pixels);
     setFont(Font);
-
-    const int DesignedTextHeight = property("TextHeight").toInt();
-    const int TextHeight = QFontMetrics(Font).height();
-    if (TextHeight != DesignedTextHeight)
-        ScaleControls(TextHeight, DesignedTextHeight);
 }
 
 void TForm::ScaleControls(int TextHeight, int DesignedTextHeight)
@@ -222,17 +212,9 @@ void TForm::ApplyOuterSize()
 
 void TForm::changeEvent(QEvent *Event)
 {
-    // The designed font is not on this system. DejaVu Sans at the same pixel
-    // size has the same text height (13 px at 11 px) and space width. It is
-    // put in at once, before any control is made: asking for the missing
-    // family first would have fontconfig work out fallbacks for it, which
-    // costs a good part of the start-up.
     if (Event->type() == QEvent::FontChange &&
-        font().families().contains(QLatin1String("MS Sans Serif"))) {
-        QFont StandIn = font();
-        StandIn.setFamilies({QStringLiteral("DejaVu Sans")});
-        setFont(StandIn);
-    }
+        font().families().contains(QLatin1String("MS Sans Serif")))
+        ApplyFont();
     QScrollArea::changeEvent(Event);
 }
 

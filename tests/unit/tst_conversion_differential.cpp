@@ -2,7 +2,8 @@
 // way: a regular grammar for the shape, std::from_chars for the value and
 // std::to_chars for the digits.
 #include "conversion/conversion.h"
-#include "platform/SysUtils.h"
+#include "platform/sysutils/SysUtils.h"
+#include "support/ExpectedMessage.h"
 
 #include <QTest>
 
@@ -153,7 +154,7 @@ void TestConversionDifferential::agreesWithReference()
             ++Valid;
         } catch (const EConvertError &Error) {
             QVERIFY2(!Value, "refused, the reference accepts: '" + Shown + "'");
-            QVERIFY(Error.Message() == "'" + Entry + "' is not a valid integer value");
+            QVERIFY(Error.Message() == NotAnIntegerMessage(Entry));
         }
     }
     // The generator must keep reaching both sides of the grammar.

@@ -1,16 +1,10 @@
-// The application object's rules and the form's scaling, apart from any one window.
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
-#include "ui_ScaledForm.h"
+// The application's text rules: the title from the program's file name, and
+// the text of the error box.
+#include "platform/widgets/ApplicationText.h"
 
 #include <QTest>
 
-class TScaledForm : public TForm, public Ui::TScaledForm
-{
-    Q_OBJECT
-};
-
-class TestForms : public QObject
+class TestApplicationText : public QObject
 {
     Q_OBJECT
 
@@ -19,10 +13,9 @@ private slots:
     void titleFromExeName();
     void errorText_data();
     void errorText();
-    void scalesToTextHeight();
 };
 
-void TestForms::titleFromExeName_data()
+void TestApplicationText::titleFromExeName_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
@@ -53,14 +46,14 @@ void TestForms::titleFromExeName_data()
                            << "";
 }
 
-void TestForms::titleFromExeName()
+void TestApplicationText::titleFromExeName()
 {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(TApplication::TitleFromExeName(path), title);
+    QCOMPARE(TitleFromExeName(path), title);
 }
 
-void TestForms::errorText_data()
+void TestApplicationText::errorText_data()
 {
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QString>("text");
@@ -75,34 +68,13 @@ void TestForms::errorText_data()
     QTest::newRow("Cyrillic, high byte") << QByteArray("ошибка") << "ошибка.";
 }
 
-void TestForms::errorText()
+void TestApplicationText::errorText()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, text);
-    QCOMPARE(TApplication::ErrorText(message.toStdString()), text);
+    QCOMPARE(ErrorText(message.toStdString()), text);
 }
 
-void TestForms::scalesToTextHeight()
-{
-    TScaledForm *Form = nullptr;
-    Application->CreateForm(Form);
-    QCOMPARE(QFontMetrics(Form->font()).height(), 13);
+QTEST_APPLESS_MAIN(TestApplicationText)
 
-    // 11,21 to 42,62 at half scale: 5.5, 10.5, 21 and 31, each rounded.
-    QCOMPARE(Form->Button1->geometry(), QRect(QPoint(6, 11), QPoint(21 - 1, 31 - 1)));
-    // A text line moves with the scale and keeps the size of its text.
-    QCOMPARE(Form->Label1->pos(), QPoint(51, 26));
-    QCOMPARE(Form->Label1->size(),
-             QSize(Form->Label1->fontMetrics().horizontalAdvance("text"), 13));
-    delete Form;
-}
-
-int main(int argc, char *argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication App(argc, argv);
-    TestForms Test;
-    return QTest::qExec(&Test, argc, argv);
-}
-
-#include "tst_forms.moc"
+#include "tst_applicationtext.moc"

@@ -1,6 +1,7 @@
 // The built program in a real X server with a real window manager, driven by
 // real key and mouse events, and read back the way a screen reader sees it.
 #include "e2e/XSession.h"
+#include "support/ExpectedMessage.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -26,7 +27,7 @@ private slots:
 private:
     bool WaitForName(const QString &Name);
 
-    XSession FSession;
+    XSession FSession{"Перевод чисел", "radix"};
     QProcess FRadix;
 };
 
@@ -176,7 +177,7 @@ void TestEndToEnd::showsErrorBox()
     QVERIFY(FSession.Xdotool({"type", "--delay", "20", "12abc"}));
     QVERIFY(FSession.Xdotool({"key", "Tab", "space"}));
 
-    QVERIFY2(WaitForName("'12abc' is not a valid integer value."), "no error box with the message");
+    QVERIFY2(WaitForName(NotAnIntegerText("12abc")), "no error box with the message");
     const AccessibleTree Boxed = FSession.ReadTree();
     QVERIFY(std::any_of(Boxed.begin(), Boxed.end(), [](const Accessible &A) {
         return A.Role == "push button" && A.Name.contains("OK");
@@ -222,7 +223,7 @@ void TestEndToEnd::endsOnSignal()
     QVERIFY(FSession.StartRadix(FRadix, RADIX_PROGRAM));
     if (errorBoxOpen) {
         QVERIFY(FSession.Xdotool({"key", "Tab", "space"}));
-        QVERIFY(WaitForName("'' is not a valid integer value."));
+        QVERIFY(WaitForName(NotAnIntegerText("")));
     }
     ::kill(pid_t(FRadix.processId()), signal);
     QVERIFY(FRadix.waitForFinished(10000));

@@ -9,10 +9,10 @@ class QWidget;
 // single OK button, and returns when it is closed. While it is open the
 // application's other windows take no input.
 //
-// A text of more than LongErrorText characters (a pasted megabyte, say) is
+// A text of more than LongErrorLength characters (a pasted megabyte, say) is
 // shown inside the box in a read-only scrolling area, broken into lines, so
 // that the box keeps to the screen and comes up at once; the box's text stays
-// the whole of Text.
+// the whole of Text. The area is named "LongErrorArea".
 void ShowErrorBox(QWidget *Owner, const QString &Caption, const QString &Text);
 
-constexpr int LongErrorText = 1000;
+constexpr int LongErrorLength = 1000;

@@ -1,4 +1,4 @@
-#include "platform/StdCtrls.h"
+#include "platform/widgets/StdCtrls.h"
 
 #include <QKeyEvent>
 

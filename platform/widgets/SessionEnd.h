@@ -4,8 +4,6 @@
 
 #include <QObject>
 
-class QSocketNotifier;
-
 class TSessionEnd : public QObject
 {
     Q_OBJECT
@@ -20,5 +18,4 @@ private:
     // A signal handler may only write(); the byte wakes the loop, which quits.
     static int FWakeFd;
     int FFds[2] = {-1, -1};
-    QSocketNotifier *FNotifier = nullptr;
 };

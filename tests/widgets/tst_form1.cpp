@@ -1,4 +1,7 @@
 // The main window as a user meets it, on the offscreen platform.
+#include "support/ErrorBoxWatcher.h"
+#include "support/ExpectedMessage.h"
+#include "support/OffscreenMain.h"
 #include "ui/Unit1.h"
 
 #include <QMessageBox>
@@ -6,23 +9,6 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
-
-#include <functional>
-
-namespace {
-
-// What the error box showed, read while it was open.
-struct ErrorBoxSeen
-{
-    bool Shown = false;
-    QString Text, Title;
-    QMessageBox::Icon Icon = QMessageBox::NoIcon;
-    int ButtonCount = 0;
-    bool Ok = false;
-    bool ApplicationModal = false;
-};
-
-} // namespace
 
 class TestForm1 : public QObject
 {
@@ -59,8 +45,6 @@ private slots:
 private:
     QWidget *Control(const QString &Name) const { return Form1->findChild<QWidget *>(Name); }
     void Enter(const QString &Text);
-    // Runs Action while watching for the error box; closes it with Enter.
-    ErrorBoxSeen WatchErrorBox(const std::function<void()> &Action);
     QStringList ResultLines() const
     {
         return {Form1->Label2->text(), Form1->Label3->text(), Form1->Label4->text()};
@@ -88,26 +72,6 @@ void TestForm1::Enter(const QString &Text)
     Form1->Edit1->setFocus(Qt::TabFocusReason);
     Form1->Edit1->insert(Text);
     QCOMPARE(Form1->Edit1->text(), Text);
-}
-
-ErrorBoxSeen TestForm1::WatchErrorBox(const std::function<void()> &Action)
-{
-    ErrorBoxSeen Seen;
-    QTimer::singleShot(0, this, [&Seen] {
-        auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!Box)
-            return;
-        Seen.Shown = true;
-        Seen.Text = Box->text();
-        Seen.Title = Box->windowTitle();
-        Seen.Icon = Box->icon();
-        Seen.ButtonCount = int(Box->buttons().size());
-        Seen.Ok = Box->button(QMessageBox::Ok) != nullptr;
-        Seen.ApplicationModal = Box->windowModality() == Qt::ApplicationModal;
-        QTest::keyClick(Box, Qt::Key_Enter);
-    });
-    Action();
-    return Seen;
 }
 
 void TestForm1::startState()
@@ -283,17 +247,13 @@ void TestForm1::errorBox_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("empty, from the button") << ""
-                                            << "Button1"
-                                            << "'' is not a valid integer value.";
+                                            << "Button1" << NotAnIntegerText("");
     QTest::newRow("too large, by Enter") << "2147483648"
-                                         << "Button2"
-                                         << "'2147483648' is not a valid integer value.";
+                                         << "Button2" << NotAnIntegerText("2147483648");
     QTest::newRow("markup stays text") << "<b>1</b>"
-                                       << "Button3"
-                                       << "'<b>1</b>' is not a valid integer value.";
+                                       << "Button3" << NotAnIntegerText("<b>1</b>");
     QTest::newRow("Cyrillic") << "десять"
-                              << "Button1"
-                              << "'десять' is not a valid integer value.";
+                              << "Button1" << NotAnIntegerText("десять");
 }
 
 void TestForm1::errorBox()
@@ -448,12 +408,6 @@ void TestForm1::followsPaletteChange()
     QTRY_COMPARE(Background(), Before);
 }
 
-int main(int argc, char *argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication App(argc, argv);
-    TestForm1 Test;
-    return QTest::qExec(&Test, argc, argv);
-}
+RADIX_OFFSCREEN_MAIN(TestForm1)
 
 #include "tst_form1.moc"

@@ -1,4 +1,4 @@
-#include "platform/SysUtils.h"
+#include "platform/sysutils/SysUtils.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The window under heavy use: huge pasted entries and many presses in a row.
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
+#include "support/ErrorBoxWatcher.h"
+#include "support/ExpectedMessage.h"
+#include "support/OffscreenMain.h"
 #include "ui/Unit1.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -77,33 +77,22 @@ void TestRobustness::largeEntries()
     QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Form1->Edit1->text().size(), size);
 
-    const QString Message = "'" + Entry + "' is not a valid integer value.";
+    const QString Message = NotAnIntegerText(Entry);
     QElapsedTimer Clock;
-    qint64 ShownAfter = -1;
-    QSize BoxSize;
-    QString BoxText;
-    bool Scrolls = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!Box)
-            return;
-        ShownAfter = Clock.elapsed();
-        BoxSize = Box->frameGeometry().size();
-        BoxText = Box->text();
-        Scrolls = Box->findChild<QPlainTextEdit *>("LongErrorText") != nullptr;
-        QTest::keyClick(Box, Qt::Key_Enter);
-    });
     Clock.start();
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    const ErrorBoxSeen Seen =
+        WatchErrorBox([&] { QTest::mouseClick(Form1->Button1, Qt::LeftButton); });
     const qint64 ClosedAfter = Clock.elapsed();
 
-    QVERIFY2(ShownAfter >= 0, "no error box");
+    QVERIFY2(Seen.Shown, "no error box");
     qInfo("%d-character entry: error box up after %lld ms, closed after %lld ms, %dx%d pixels",
-          size, ShownAfter, ClosedAfter, BoxSize.width(), BoxSize.height());
-    QCOMPARE(BoxText, Message);
-    QCOMPARE(Scrolls, Message.size() > LongErrorText);
+          size, Seen.ShownAfterMs, ClosedAfter, Seen.Size.width(), Seen.Size.height());
+    QCOMPARE(Seen.Text, Message);
+    QCOMPARE(Seen.Scrolls, Message.size() > LongErrorLength);
+    // A label laying out the whole of a long text is what froze the box.
+    QCOMPARE(Seen.LabelShowsText, !Seen.Scrolls);
     const QRect Screen = Form1->screen()->availableGeometry();
-    QVERIFY2(BoxSize.width() <= Screen.width() && BoxSize.height() <= Screen.height(),
+    QVERIFY2(Seen.Size.width() <= Screen.width() && Seen.Size.height() <= Screen.height(),
              "the error box is larger than the screen");
 
     // Still answering: the next entry converts.
@@ -146,12 +135,6 @@ void TestRobustness::manyPresses()
 #endif
 }
 
-int main(int argc, char *argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication App(argc, argv);
-    TestRobustness Test;
-    return QTest::qExec(&Test, argc, argv);
-}
+RADIX_OFFSCREEN_MAIN(TestRobustness)
 
 #include "tst_robustness.moc"

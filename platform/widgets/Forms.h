@@ -91,13 +91,6 @@ public:
     QString Title() const { return FTitle; }
     TForm *MainForm() const;
 
-    // The title an executable at Path gets: its file name up to the first
-    // dot, every character after the first in lower case.
-    static QString TitleFromExeName(const QString &Path);
-
-    // The message with a period appended when it ends in a character above '.'.
-    static QString ErrorText(const std::string &Message);
-
 private:
     QString FTitle;
     QList<QPointer<TForm>> FForms;

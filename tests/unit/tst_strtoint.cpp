@@ -1,5 +1,6 @@
 // The reading rules of the text-to-integer conversion.
-#include "platform/SysUtils.h"
+#include "platform/sysutils/SysUtils.h"
+#include "support/ExpectedMessage.h"
 
 #include <QTest>
 
@@ -110,7 +111,7 @@ void TestStrToInt::rejectsEntry()
         QFAIL("no EConvertError");
     } catch (const EConvertError &Error) {
         QCOMPARE(QByteArray::fromStdString(Error.Message()),
-                 "'" + entry + "' is not a valid integer value");
+                 QByteArray::fromStdString(NotAnIntegerMessage(entry.toStdString())));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -38,12 +38,17 @@ void ShowErrorBox(QWidget *Owner, const QString &Caption, const QString &Text)
     Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
 
-    if (Text.size() > LongErrorText) {
+    if (Text.size() > LongErrorLength) {
         // The label would lay the whole text out on every size query and
         // paint, and grow past the screen; the area in its place does neither.
-        auto *Label = Box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        // The label is the one that shows the text: the box names its parts
+        // only privately.
+        QLabel *Label = nullptr;
+        for (QLabel *Candidate : Box.findChildren<QLabel *>())
+            if (Candidate->text() == Text)
+                Label = Candidate;
         auto *Area = new QPlainTextEdit(&Box);
-        Area->setObjectName(QStringLiteral("LongErrorText"));
+        Area->setObjectName(QStringLiteral("LongErrorArea"));
         Area->setReadOnly(true);
         Area->setLineWrapMode(QPlainTextEdit::NoWrap);
         Area->setPlainText(BrokenIntoLines(Text));

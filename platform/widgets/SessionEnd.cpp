@@ -1,4 +1,4 @@
-#include "platform/SessionEnd.h"
+#include "platform/widgets/SessionEnd.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -21,8 +21,8 @@ TSessionEnd::TSessionEnd()
         qFatal("socketpair: %s", strerror(errno));
     FWakeFd = FFds[0];
 
-    FNotifier = new QSocketNotifier(FFds[1], QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, this, [this] {
+    auto *Notifier = new QSocketNotifier(FFds[1], QSocketNotifier::Read, this);
+    connect(Notifier, &QSocketNotifier::activated, this, [this] {
         char Byte;
         while (::read(FFds[1], &Byte, 1) == 1) {
         }

@@ -1,4 +1,4 @@
-// The run-time library's exceptions and its text-to-integer conversion.
+// Exceptions and the text-to-integer conversion.
 // Standard library only: the conversion is used without any toolkit.
 #pragma once
 

@@ -1,0 +1,18 @@
+// Links the conversion and uses it, as a parent project would.
+#include "conversion/conversion.h"
+#include "platform/sysutils/SysUtils.h"
+
+#include <cstdio>
+
+int main()
+{
+    if (ConvertEntry("255", 16) != "FF ")
+        return 1;
+    try {
+        ConvertEntry("x", 2);
+        return 1;
+    } catch (const EConvertError &) {
+    }
+    std::puts("conversion linked without Qt");
+    return 0;
+}
