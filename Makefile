@@ -1,21 +1,30 @@
 # The front door: every target installs what is missing, then builds.
-# The one list of Debian packages the project needs, to build, test and run.
-PACKAGES := \
-	cmake ninja-build g++ make clang libclang-rt-14-dev \
-	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland \
-	libbenchmark-dev valgrind pkgconf libxcb1-dev \
-	fonts-dejavu-core \
+# The Debian packages, by purpose; each list is the only one of its kind.
+
+# Building, running and packaging radix.
+RUN_PACKAGES := \
+	cmake ninja-build g++ make \
+	qt6-base-dev qt6-base-dev-tools qt6-wayland qt6-translations-l10n \
+	fonts-dejavu-core dpkg-dev file
+
+# What the tests, benchmarks, sanitizers and fuzzing add.
+TEST_PACKAGES := \
+	clang libclang-rt-14-dev libbenchmark-dev valgrind pkgconf libxcb1-dev \
 	xvfb xauth openbox xdotool x11-utils imagemagick \
-	dbus at-spi2-core python3-pyatspi
+	dbus at-spi2-core python3-pyatspi weston \
+	desktop-file-utils appstream man-db groff-base lintian
 
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps build test run bench fuzz sanitize memcheck screenshot clean
+.PHONY: all run-deps deps build test run package bench fuzz sanitize memcheck screenshot clean
 
 all: build
 
-deps:
-	@sh tools/install-deps $(PACKAGES)
+run-deps:
+	@sh tools/install-deps $(RUN_PACKAGES)
+
+deps: run-deps
+	@sh tools/install-deps $(TEST_PACKAGES)
 
 build: deps
 	cmake --preset default
@@ -24,8 +33,19 @@ build: deps
 test: build
 	ctest --preset default
 
-run: build
+# The program alone: no test or benchmark is built.
+run: run-deps
+	cmake --preset default
+	cmake --build --preset default --target radix
 	build/default/ui/radix
+
+# radix_<version>_<arch>.deb in this folder.
+package: run-deps
+	cmake --preset package
+	cmake --build --preset package
+	cpack --preset package
+	rm -f radix_*.deb
+	cp build/package/radix_*.deb .
 
 bench: build
 	build/default/bench/bench_conversion
@@ -55,4 +75,4 @@ memcheck: build
 	ctest --test-dir build/default -T memcheck -L unit -j4 --output-on-failure
 
 clean:
-	rm -rf build
+	rm -rf build radix_*.deb

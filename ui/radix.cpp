@@ -1,11 +1,55 @@
 // The program entry.
 #include "ui/Unit1.h"
 
-#include "ui/MAINICON.xpm"
+#include <QIcon>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// --help and --version are answered without a window, or a display; every
+// other argument goes to Qt, which ignores what it does not know.
+bool AnswerInformationRequest(int argc, char *argv[])
+{
+    for (int I = 1; I < argc; ++I) {
+        if (std::strcmp(argv[I], "--version") == 0) {
+            std::puts("radix " RADIX_VERSION);
+            return true;
+        }
+        if (std::strcmp(argv[I], "--help") == 0) {
+            std::puts("Usage: radix [Qt options]\n"
+                      "Writes a whole number in base 2, 8 and 16, in a window.\n"
+                      "\n"
+                      "  --help     show this help and exit\n"
+                      "  --version  show the version and exit\n"
+                      "\n"
+                      "See radix(1) for the entry's forms and the environment.");
+            return true;
+        }
+    }
+    return false;
+}
+
+// The compiled-in sizes, so that the window manager picks a sharp one.
+QIcon ApplicationIcon()
+{
+    QIcon Icon;
+    for (int Size : {16, 32, 48, 64})
+        Icon.addFile(QStringLiteral(":/icons/%1.png").arg(Size), QSize(Size, Size));
+    return Icon;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    TApplication App(argc, argv, MAINICON);
+    if (AnswerInformationRequest(argc, argv))
+        return 0;
+    TApplication App(argc, argv);
+    // The Wayland app id and the X11 window class name the desktop entry.
+    App.setDesktopFileName(QStringLiteral(RADIX_APP_ID));
+    App.setWindowIcon(ApplicationIcon());
     Application->Initialize();
     Application->CreateForm(Form1);
     Application->Run();

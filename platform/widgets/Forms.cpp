@@ -9,10 +9,11 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QFile>
-#include <QIcon>
-#include <QPixmap>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTranslator>
 #include <QWindow>
 
 TApplication *Application = nullptr;
@@ -26,7 +27,7 @@ QAccessibleInterface *FormAccessible(const QString &, QObject *Object)
 }
 } // namespace
 
-TApplication::TApplication(int &Argc, char **Argv, const char *const *Icon)
+TApplication::TApplication(int &Argc, char **Argv)
     : QApplication(Argc, Argv), FTitle(TitleFromExeName(QFile::decodeName(Argv[0]))),
       FSessionEnd(std::make_unique<TSessionEnd>())
 {
@@ -34,10 +35,10 @@ TApplication::TApplication(int &Argc, char **Argv, const char *const *Icon)
     QAccessible::installFactory(FormAccessible);
     // The classic look the window was designed in.
     setStyle(QStringLiteral("Windows"));
-    // Decoded straight from the XPM data: reading an image file would load
-    // every image format plugin at start-up.
-    if (Icon)
-        setWindowIcon(QIcon(QPixmap(Icon)));
+    auto *Translator = new QTranslator(this);
+    if (Translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(Translator);
 }
 
 TApplication::~TApplication()

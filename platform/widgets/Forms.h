@@ -62,9 +62,9 @@ class TApplication : public QApplication
     Q_OBJECT
 
 public:
-    // Icon: the application's icon as XPM data, shown by the window and the
-    // taskbar.
-    TApplication(int &Argc, char **Argv, const char *const *Icon = nullptr);
+    // Loads Qt's own translation for the user's locale, so that the toolkit's
+    // words (a context menu, a box's buttons) are in the user's language.
+    TApplication(int &Argc, char **Argv);
     ~TApplication() override;
 
     // Nothing to prepare; kept so that the program entry reads as designed.

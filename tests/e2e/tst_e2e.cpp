@@ -28,6 +28,9 @@ private:
     bool WaitForName(const QString &Name);
 
     XSession FSession{"Перевод чисел", "radix"};
+    // The build's program, unless RADIX_PROGRAM names another copy (CI points
+    // it at the one unpacked from the Debian package).
+    const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
     QProcess FRadix;
 };
 
@@ -57,7 +60,7 @@ bool TestEndToEnd::WaitForName(const QString &Name)
 
 void TestEndToEnd::startsAsDesigned()
 {
-    QVERIFY(FSession.StartRadix(FRadix, RADIX_PROGRAM));
+    QVERIFY(FSession.StartRadix(FRadix, FProgram));
     const AccessibleTree Tree = FSession.ReadTree();
     QStringList Seen;
     for (const Accessible &A : Tree)
@@ -101,10 +104,15 @@ void TestEndToEnd::startsAsDesigned()
                    Field("Height")),
              QRect(192, 124, 695, 503));
 
-    // The icon reaches the window manager at its designed 32 by 32.
-    QVERIFY(FSession.Run("xprop", {"-id", *Window, "_NET_WM_ICON"})
-                .value_or("")
-                .contains("Icon (32 x 32)"));
+    // The icon reaches the window manager in several sizes, so that a taskbar
+    // and a switcher each find a sharp one.
+    const QString Icons = FSession.Run("xprop", {"-id", *Window, "_NET_WM_ICON"}).value_or("");
+    QList<int> Sizes;
+    for (const QRegularExpressionMatch &Icon :
+         QRegularExpression(R"(Icon \((\d+) x \1\))").globalMatch(Icons))
+        Sizes << Icon.captured(1).toInt();
+    std::sort(Sizes.begin(), Sizes.end());
+    QCOMPARE(Sizes, QList<int>({16, 32, 48, 64}));
 }
 
 void TestEndToEnd::converts_data()
@@ -148,7 +156,7 @@ void TestEndToEnd::converts()
     QFETCH(QString, result);
 
     if (FRadix.state() == QProcess::NotRunning)
-        QVERIFY(FSession.StartRadix(FRadix, RADIX_PROGRAM));
+        QVERIFY(FSession.StartRadix(FRadix, FProgram));
     const AccessibleTree Tree = FSession.ReadTree();
 
     QVERIFY(FSession.Click(*FindAccessible(Tree, "text")));
@@ -173,7 +181,7 @@ void TestEndToEnd::converts()
 
 void TestEndToEnd::showsErrorBox()
 {
-    QVERIFY(FSession.StartRadix(FRadix, RADIX_PROGRAM));
+    QVERIFY(FSession.StartRadix(FRadix, FProgram));
     QVERIFY(FSession.Xdotool({"type", "--delay", "20", "12abc"}));
     QVERIFY(FSession.Xdotool({"key", "Tab", "space"}));
 
@@ -197,7 +205,7 @@ void TestEndToEnd::showsErrorBox()
 
 void TestEndToEnd::closesByWindowManager()
 {
-    QVERIFY(FSession.StartRadix(FRadix, RADIX_PROGRAM));
+    QVERIFY(FSession.StartRadix(FRadix, FProgram));
     // openbox closes the active window on Alt+F4, as desktops do.
     QVERIFY(FSession.Xdotool({"key", "alt+F4"}));
     QVERIFY(FRadix.waitForFinished(10000));
@@ -220,7 +228,7 @@ void TestEndToEnd::endsOnSignal()
     QFETCH(int, signal);
     QFETCH(bool, errorBoxOpen);
 
-    QVERIFY(FSession.StartRadix(FRadix, RADIX_PROGRAM));
+    QVERIFY(FSession.StartRadix(FRadix, FProgram));
     if (errorBoxOpen) {
         QVERIFY(FSession.Xdotool({"key", "Tab", "space"}));
         QVERIFY(WaitForName(NotAnIntegerText("")));

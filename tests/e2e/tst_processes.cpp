@@ -1,5 +1,5 @@
 // The program as a process among others: two copies at once, started through
-// odd names, and losing its X server.
+// odd names, asked for help without a display, and losing its X server.
 #include "e2e/XSession.h"
 
 #include <QDir>
@@ -16,6 +16,9 @@ private slots:
     void twoCopiesConvertOnTheirOwn();
     void titleFromOddNames_data();
     void titleFromOddNames();
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
+    void unknownArgumentOpensWindow();
     void endsWhenXServerGoes();
 
 private:
@@ -116,6 +119,43 @@ void TestProcesses::titleFromOddNames()
     QVERIFY(CloseByWindowManager(Radix));
     // QTemporaryDir cannot name a file whose name is not text.
     ::unlink(Link.constData());
+}
+
+void TestProcesses::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("firstLine");
+
+    QTest::newRow("help") << "--help"
+                          << "Usage: radix [Qt options]";
+    QTest::newRow("version") << "--version"
+                             << "radix " RADIX_VERSION;
+}
+
+void TestProcesses::answersWithoutDisplay()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, firstLine);
+
+    QProcess Radix;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        Environment.remove(Name);
+    Radix.setProcessEnvironment(Environment);
+    Radix.start(RADIX_PROGRAM, {argument});
+    QVERIFY(Radix.waitForFinished(10000));
+    QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Radix.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(Radix.readAllStandardOutput()).section('\n', 0, 0), firstLine);
+    QCOMPARE(Radix.readAllStandardError(), QByteArray());
+}
+
+void TestProcesses::unknownArgumentOpensWindow()
+{
+    QProcess Radix;
+    QVERIFY(FSession.StartRadix(Radix, RADIX_PROGRAM, {"--frobnicate"}));
+    QCOMPARE(ConvertInBase2(Radix, "5"), QStringLiteral("101 "));
+    QVERIFY(CloseByWindowManager(Radix));
 }
 
 void TestProcesses::endsWhenXServerGoes()

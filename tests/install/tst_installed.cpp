@@ -1,0 +1,97 @@
+// What `cmake --install` puts on a system, checked by the desktop's own
+// validators.
+#include <QDir>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestInstalled : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void validates_data();
+    void validates();
+    void icons_data();
+    void icons();
+
+private:
+    QTemporaryDir FRoot;
+};
+
+void TestInstalled::initTestCase()
+{
+    QVERIFY(FRoot.isValid());
+    QProcess Install;
+    Install.setProcessChannelMode(QProcess::MergedChannels);
+    Install.start("cmake", {"--install", RADIX_BUILD_DIR, "--config", RADIX_CONFIG, "--prefix",
+                            FRoot.path()});
+    QVERIFY(Install.waitForFinished(60000));
+    QVERIFY2(Install.exitCode() == 0, Install.readAll().constData());
+}
+
+void TestInstalled::validates_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+
+    const QString Share = FRoot.path() + "/share/";
+    QTest::newRow("desktop entry")
+        << "desktop-file-validate" << QStringList{Share + "applications/" RADIX_APP_ID ".desktop"};
+    QTest::newRow("metainfo") << "appstreamcli"
+                              << QStringList{"validate", "--no-net", "--pedantic",
+                                             Share + "metainfo/" RADIX_APP_ID ".metainfo.xml"};
+    QTest::newRow("manual page, groff")
+        << "sh"
+        << QStringList{"-c", "zcat \"$0\" | groff -ww -man -Tutf8 -z",
+                       Share + "man/man1/radix.1.gz"};
+    QTest::newRow("manual page, man") << "man" << QStringList{"-l", Share + "man/man1/radix.1.gz"};
+}
+
+void TestInstalled::validates()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+
+    QProcess Check;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert("MANWIDTH", "80");
+    Environment.insert("MAN_KEEP_STDERR", "1");
+    Check.setProcessEnvironment(Environment);
+    Check.start(program, arguments);
+    QVERIFY2(Check.waitForFinished(30000), qPrintable(program + " did not finish"));
+    const QByteArray Errors = Check.readAllStandardError();
+    const QByteArray Output = Check.readAllStandardOutput();
+    QVERIFY2(Check.exitStatus() == QProcess::NormalExit && Check.exitCode() == 0,
+             (Output + Errors).constData());
+    // Warnings count as failures: a validator that passes with remarks is
+    // telling of something a desktop may get wrong.
+    QVERIFY2(Errors.isEmpty(), Errors.constData());
+    if (program == "desktop-file-validate")
+        QVERIFY2(Output.isEmpty(), Output.constData());
+}
+
+void TestInstalled::icons_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("size");
+    for (int Size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%d", Size) << QString("%1x%1/apps/" RADIX_APP_ID ".png").arg(Size) << Size;
+    QTest::newRow("scalable") << "scalable/apps/" RADIX_APP_ID ".svg" << 0;
+}
+
+void TestInstalled::icons()
+{
+    QFETCH(QString, path);
+    QFETCH(int, size);
+    const QString File = FRoot.path() + "/share/icons/hicolor/" + path;
+    QVERIFY2(QFile::exists(File), qPrintable(File));
+    if (File.endsWith(".png"))
+        QCOMPARE(QImageReader(File).size(), QSize(size, size));
+}
+
+QTEST_GUILESS_MAIN(TestInstalled)
+
+#include "tst_installed.moc"
