@@ -10,7 +10,7 @@ RUN_PACKAGES := \
 # What the tests, benchmarks, sanitizers and fuzzing add.
 TEST_PACKAGES := \
 	clang libclang-rt-14-dev libbenchmark-dev valgrind pkgconf libxcb1-dev \
-	xvfb xauth openbox xdotool x11-utils imagemagick \
+	xvfb xauth openbox xdotool x11-utils xclip imagemagick \
 	dbus at-spi2-core python3-pyatspi weston \
 	desktop-file-utils appstream man-db groff-base lintian
 

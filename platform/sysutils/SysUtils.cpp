@@ -9,7 +9,7 @@ namespace {
     Message += '\'';
     Message += S;
     Message += "' is not a valid integer value";
-    throw EConvertError(std::move(Message));
+    throw EConvertError(std::move(Message), {1, S.size()});
 }
 
 int HexDigitValue(char C)

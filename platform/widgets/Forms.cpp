@@ -3,6 +3,7 @@
 #include "platform/sysutils/SysUtils.h"
 #include "platform/widgets/ApplicationText.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/DisplayCheck.h"
 #include "platform/widgets/SessionEnd.h"
 #include "platform/widgets/StdCtrls.h"
 
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTranslator>
 #include <QWindow>
 
@@ -25,16 +27,27 @@ QAccessibleInterface *FormAccessible(const QString &, QObject *Object)
     auto *Form = qobject_cast<TForm *>(Object);
     return Form && Form->isWindow() ? new QAccessibleWidget(Form, QAccessible::Window) : nullptr;
 }
+
+// What must be settled before Qt starts; returns Argc for QApplication.
+int &BeforeQtStarts(int &Argc, char **Argv)
+{
+    // The classic look the window was designed in, as the default: a style
+    // the user names (-style, QT_STYLE_OVERRIDE) is applied as Qt starts, and
+    // so wins.
+    QApplication::setStyle(QStringLiteral("Windows"));
+    WatchDisplayOpening(Argc, Argv);
+    return Argc;
+}
 } // namespace
 
 TApplication::TApplication(int &Argc, char **Argv)
-    : QApplication(Argc, Argv), FTitle(TitleFromExeName(QFile::decodeName(Argv[0]))),
+    : QApplication(BeforeQtStarts(Argc, Argv), Argv),
+      FTitle(TitleFromExeName(QFile::decodeName(Argv[0]))),
       FSessionEnd(std::make_unique<TSessionEnd>())
 {
+    DisplayOpened();
     Application = this;
     QAccessible::installFactory(FormAccessible);
-    // The classic look the window was designed in.
-    setStyle(QStringLiteral("Windows"));
     auto *Translator = new QTranslator(this);
     if (Translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -70,7 +83,8 @@ void TApplication::ShowException(const std::exception &E)
 
     const QPointer<QWidget> Active = activeWindow();
     const auto *Own = dynamic_cast<const Exception *>(&E);
-    ShowErrorBox(MainForm(), FTitle, ErrorText(Own ? Own->Message() : E.what()));
+    ShowErrorBox(MainForm(), FTitle,
+                 Own ? ErrorBoxText(Own->Message(), Own->Quoted()) : ErrorText(E.what()));
     // Back to the window that was active, and so to the control that had the focus.
     if (Active)
         Active->activateWindow();
@@ -78,6 +92,8 @@ void TApplication::ShowException(const std::exception &E)
 
 TForm::TForm()
 {
+    // The quit key of Linux desktops closes the window as Alt+F4 does.
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
     setFrameShape(QFrame::NoFrame);
     // The controls take the focus, never the scrolling area itself.
     setFocusPolicy(Qt::NoFocus);

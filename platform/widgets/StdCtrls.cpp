@@ -1,19 +1,77 @@
 #include "platform/widgets/StdCtrls.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <limits>
+
+namespace {
+QString WithoutClosingBlanks(QString Text)
+{
+    qsizetype End = Text.size();
+    while (End > 0 && Text.at(End - 1).isSpace())
+        --End;
+    Text.truncate(End);
+    return Text;
+}
+} // namespace
 
 TLabel::TLabel(QWidget *Parent) : QLabel(Parent)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selecting asks for the click focus; the tab order stays without lines.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void TLabel::setCaption(const QString &Caption)
 {
     setText(Caption);
     AdjustBounds();
+    if (auto *Button = qobject_cast<TButton *>(buddy()))
+        Button->setAccessibleDescription(CopiedText());
+}
+
+QString TLabel::CopiedText() const
+{
+    return WithoutClosingBlanks(text());
+}
+
+void TLabel::CopyToClipboard() const
+{
+    if (const QString Copied = CopiedText(); !Copied.isEmpty())
+        QGuiApplication::clipboard()->setText(Copied);
+}
+
+// The line's own words, like its captions: the window speaks Russian.
+void TLabel::contextMenuEvent(QContextMenuEvent *Event)
+{
+    QMenu Menu(this);
+    QAction *Copy = Menu.addAction(QStringLiteral("Копировать"), this, [this] {
+        const QString Selected = WithoutClosingBlanks(selectedText());
+        if (Selected.isEmpty())
+            CopyToClipboard();
+        else
+            QGuiApplication::clipboard()->setText(Selected);
+    });
+    Copy->setEnabled(!CopiedText().isEmpty());
+    Menu.exec(Event->globalPos());
+}
+
+// A word would stop at a minus sign; the whole number is what is wanted.
+void TLabel::mouseDoubleClickEvent(QMouseEvent *Event)
+{
+    const QString Copied = CopiedText();
+    if (Copied.isEmpty())
+        return;
+    setSelection(0, int(Copied.size()));
+    QClipboard *Clipboard = QGuiApplication::clipboard();
+    if (Clipboard->supportsSelection())
+        Clipboard->setText(Copied, QClipboard::Selection);
+    Event->accept();
 }
 
 QSize TLabel::sizeHint() const
@@ -26,6 +84,9 @@ QSize TLabel::sizeHint() const
 void TLabel::AdjustBounds()
 {
     resize(sizeHint());
+    // Lays the selectable text out at the new width now. Left to the next
+    // paint, the layout would ask for one more paint from inside it.
+    QLabel::heightForWidth(width());
 }
 
 void TLabel::changeEvent(QEvent *Event)
@@ -43,8 +104,14 @@ TEdit::TEdit(QWidget *Parent) : QLineEdit(Parent)
 void TEdit::focusInEvent(QFocusEvent *Event)
 {
     QLineEdit::focusInEvent(Event);
-    if (Event->reason() != Qt::MouseFocusReason)
+    switch (Event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::ActiveWindowFocusReason:
+        break;
+    default:
         selectAll();
+    }
 }
 
 TButton::TButton(QWidget *Parent) : QPushButton(Parent)
@@ -56,6 +123,11 @@ void TButton::keyPressEvent(QKeyEvent *Event)
 {
     constexpr Qt::KeyboardModifiers Held =
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if (Event->matches(QKeySequence::Copy)) {
+        if (const TLabel *Line = BuddyLine())
+            Line->CopyToClipboard();
+        return;
+    }
     switch (Event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -75,4 +147,14 @@ void TButton::keyPressEvent(QKeyEvent *Event)
     default:
         QPushButton::keyPressEvent(Event);
     }
+}
+
+const TLabel *TButton::BuddyLine() const
+{
+    if (parentWidget())
+        for (const TLabel *Line :
+             parentWidget()->findChildren<TLabel *>(Qt::FindDirectChildrenOnly))
+            if (Line->buddy() == this)
+                return Line;
+    return nullptr;
 }

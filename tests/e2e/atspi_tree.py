@@ -3,8 +3,9 @@
 
     atspi_tree.py APPLICATION [PID]
 
-One line per accessible object, depth first: role, name, text (for text
-fields), the screen extents, and whether it has the focus. With PID, only the
+One line per accessible object, depth first: role, name, description,
+text (for text fields), the screen extents, whether it has the focus, and
+its relations as [type, name of the target] pairs. With PID, only the
 application of that process; APPLICATION "*" matches any name. Exits 1 when no running application matches.
 """
 import json
@@ -18,7 +19,13 @@ def walk(accessible):
     entry = {
         "role": accessible.getRoleName(),
         "name": accessible.name,
+        "description": accessible.description,
         "focused": state.contains(pyatspi.STATE_FOCUSED),
+        "relations": [
+            [relation.getRelationType().value_nick, relation.getTarget(index).name]
+            for relation in accessible.getRelationSet()
+            for index in range(relation.getNTargets())
+        ],
     }
     try:
         text = accessible.queryText()

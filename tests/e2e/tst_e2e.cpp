@@ -20,12 +20,22 @@ private slots:
     void converts_data();
     void converts();
     void showsErrorBox();
-    void closesByWindowManager();
+    void errorBoxShowsPastedLineBreak();
+    void copiesResult_data();
+    void copiesResult();
+    void announcesResult();
+    void closes_data();
+    void closes();
     void endsOnSignal_data();
     void endsOnSignal();
 
 private:
     bool WaitForName(const QString &Name);
+    // Types Entry, tabs to the button of base 16 and presses Space; returns
+    // the result line shown.
+    std::optional<Accessible> ConvertInBase16(const QString &Entry);
+    // What xclip reads of an X selection ("clipboard", "primary").
+    QString Selection(const QString &Which);
 
     XSession FSession{"Перевод чисел", "radix"};
     // The build's program, unless RADIX_PROGRAM names another copy (CI points
@@ -203,11 +213,127 @@ void TestEndToEnd::showsErrorBox()
     QCOMPARE(FRadix.state(), QProcess::Running);
 }
 
-void TestEndToEnd::closesByWindowManager()
+void TestEndToEnd::errorBoxShowsPastedLineBreak()
 {
     QVERIFY(FSession.StartRadix(FRadix, FProgram));
+    QVERIFY(FSession.Run("sh", {"-c", "printf '4\\n2' | xclip -selection clipboard"}));
+    QVERIFY(FSession.Xdotool({"key", "ctrl+v", "Tab", "space"}));
+    // The break shows as a symbol, and the box's name holds all of it.
+    QVERIFY2(WaitForName("'\u20684\u240A2\u2069' is not a valid integer value."),
+             "no error box with the line break shown");
+}
+
+std::optional<Accessible> TestEndToEnd::ConvertInBase16(const QString &Entry)
+{
+    if (!FSession.StartRadix(FRadix, FProgram) ||
+        !FSession.Xdotool({"type", "--delay", "20", "--", Entry}) ||
+        !FSession.Xdotool({"key", "Tab", "Tab", "Tab", "space"}))
+        return std::nullopt;
+    const auto Shown = FSession.WaitForTree(
+        [](const AccessibleTree &T) { return !ResultBeside(T, "16-ая система").isEmpty(); });
+    if (!Shown)
+        return std::nullopt;
+    for (const Accessible &A : *Shown)
+        if (A.Role == "label" && A.Name == ResultBeside(*Shown, "16-ая система"))
+            return A;
+    return std::nullopt;
+}
+
+QString TestEndToEnd::Selection(const QString &Which)
+{
+    // The owner answers once its loop has seen the key or the click.
+    for (int Try = 0; Try < 50; ++Try) {
+        const auto Text = FSession.Run("xclip", {"-o", "-selection", Which});
+        if (Text && *Text != "kept")
+            return *Text;
+        QTest::qWait(100);
+    }
+    return "kept";
+}
+
+void TestEndToEnd::copiesResult_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("selection"); // the X selection it lands in
+
+    QTest::newRow("Ctrl+C on the button") << "ctrl+c"
+                                          << "clipboard";
+    QTest::newRow("the line's menu, by its keys") << "menu"
+                                                  << "clipboard";
+    QTest::newRow("double click on the line") << "double click"
+                                              << "primary";
+}
+
+void TestEndToEnd::copiesResult()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, selection);
+
+    QVERIFY(FSession.Run("sh", {"-c", "printf kept | xclip -selection " + selection}));
+    const std::optional<Accessible> Line = ConvertInBase16("-255");
+    QVERIFY2(Line, "no result");
+    QCOMPARE(Line->Name, QStringLiteral("-FF "));
+
+    if (how == "ctrl+c") {
+        QVERIFY(FSession.Xdotool({"key", "ctrl+c"}));
+    } else if (how == "menu") {
+        QVERIFY(FSession.Click(*Line, 3));
+        // The menu's first item is the copy.
+        QTest::qWait(300);
+        QVERIFY(FSession.Xdotool({"key", "Down", "Return"}));
+    } else {
+        QVERIFY(FSession.Click(*Line, 1, 2));
+    }
+    QCOMPARE(Selection(selection), QStringLiteral("-FF"));
+    // The focus stays on the button; the line takes none.
+    const Accessible *Button = FindAccessible(FSession.ReadTree(), "push button", "16-ая система");
+    QVERIFY(Button && Button->Focused);
+}
+
+void TestEndToEnd::announcesResult()
+{
+    QProcess Listener;
+    QVERIFY(FSession.Listen(Listener, {"object:property-change:accessible-description"}));
+    const std::optional<Accessible> Line = ConvertInBase16("255");
+    QVERIFY2(Line, "no result");
+
+    // The focused button tells of its new description (read below) as the
+    // result comes.
+    bool Heard = false;
+    for (int Wait = 0; !Heard && Wait < 50; ++Wait) {
+        Listener.waitForReadyRead(200);
+        while (Listener.canReadLine()) {
+            const QString Event = QString::fromUtf8(Listener.readLine());
+            Heard = Heard || Event.contains("\"name\": \"16-ая система\"");
+        }
+    }
+    Listener.kill();
+    Listener.waitForFinished();
+    QVERIFY2(Heard, "no description change on the button");
+
+    const AccessibleTree Tree = FSession.ReadTree();
+    const Accessible *Button = FindAccessible(Tree, "push button", "16-ая система");
+    QVERIFY(Button && Button->Focused);
+    QCOMPARE(Button->Description, QStringLiteral("FF"));
+    QVERIFY(Button->Relations.contains(QStringList({"labelled-by", "FF "})));
+    const Accessible *Result = FindAccessible(Tree, "label", "FF ");
+    QVERIFY(Result && Result->Relations.contains(QStringList({"label-for", "16-ая система"})));
+    QVERIFY(FindAccessible(Tree, "text")->Description.contains("шестнадцатеричное"));
+}
+
+void TestEndToEnd::closes_data()
+{
+    QTest::addColumn<QString>("keys");
     // openbox closes the active window on Alt+F4, as desktops do.
-    QVERIFY(FSession.Xdotool({"key", "alt+F4"}));
+    QTest::newRow("Alt+F4") << "alt+F4";
+    QTest::newRow("Ctrl+Q") << "ctrl+q";
+}
+
+void TestEndToEnd::closes()
+{
+    QFETCH(QString, keys);
+    QVERIFY(FSession.StartRadix(FRadix, FProgram));
+    QVERIFY(FSession.Xdotool({"key", keys}));
     QVERIFY(FRadix.waitForFinished(10000));
     QCOMPARE(FRadix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(FRadix.exitCode(), 0);

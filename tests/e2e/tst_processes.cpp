@@ -19,6 +19,8 @@ private slots:
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
     void unknownArgumentOpensWindow();
+    void withoutDisplay_data();
+    void withoutDisplay();
     void endsWhenXServerGoes();
 
 private:
@@ -156,6 +158,57 @@ void TestProcesses::unknownArgumentOpensWindow()
     QVERIFY(FSession.StartRadix(Radix, RADIX_PROGRAM, {"--frobnicate"}));
     QCOMPARE(ConvertInBase2(Radix, "5"), QStringLiteral("101 "));
     QVERIFY(CloseByWindowManager(Radix));
+}
+
+void TestProcesses::withoutDisplay_data()
+{
+    QTest::addColumn<QString>("display");  // DISPLAY; null: unset
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; null: unset
+    QTest::addColumn<QString>("error");    // what it prints; null: it runs
+
+    QTest::newRow("DISPLAY unset")
+        << QString() << QString() << "radix: cannot open display: DISPLAY is not set\n";
+    QTest::newRow("no server there")
+        << ":199" << QString() << "radix: cannot open display \":199\"\n";
+    QTest::newRow("X named, unreachable") << ":199"
+                                          << "xcb"
+                                          << "radix: cannot open display \":199\"\n";
+    // Platforms that need no display go on working.
+    QTest::newRow("offscreen") << QString() << "offscreen" << QString();
+    QTest::newRow("offscreen, display unreachable") << ":199"
+                                                    << "offscreen" << QString();
+}
+
+void TestProcesses::withoutDisplay()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, platform);
+    QFETCH(QString, error);
+
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        Environment.remove(Name);
+    if (!display.isNull())
+        Environment.insert("DISPLAY", display);
+    if (!platform.isNull())
+        Environment.insert("QT_QPA_PLATFORM", platform);
+    QProcess Radix;
+    Radix.setProcessEnvironment(Environment);
+    Radix.start(RADIX_PROGRAM, {});
+    QVERIFY(Radix.waitForStarted());
+
+    if (error.isNull()) {
+        QVERIFY2(!Radix.waitForFinished(2000), "it did not keep running");
+        Radix.terminate();
+        QVERIFY(Radix.waitForFinished(10000));
+        QCOMPARE(Radix.exitCode(), 0);
+        return;
+    }
+    QVERIFY(Radix.waitForFinished(10000));
+    // One line, and a plain exit: no abort, no core file.
+    QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Radix.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(Radix.readAllStandardError()), error);
 }
 
 void TestProcesses::endsWhenXServerGoes()

@@ -13,6 +13,8 @@ private slots:
     void titleFromExeName();
     void errorText_data();
     void errorText();
+    void errorBoxText_data();
+    void errorBoxText();
 };
 
 void TestApplicationText::titleFromExeName_data()
@@ -73,6 +75,39 @@ void TestApplicationText::errorText()
     QFETCH(QByteArray, message);
     QFETCH(QString, text);
     QCOMPARE(ErrorText(message.toStdString()), text);
+}
+
+void TestApplicationText::errorBoxText_data()
+{
+    QTest::addColumn<QByteArray>("entry"); // quoted in the message
+    QTest::addColumn<QString>("shown");    // between the quotes, in the box
+
+    QTest::newRow("plain") << QByteArray("12abc") << "\u206812abc\u2069";
+    QTest::newRow("empty") << QByteArray("") << "";
+    QTest::newRow("right-to-left override") << QByteArray("\u202E42") << "\u2068\u202E42\u2069";
+    QTest::newRow("line break, return, tab")
+        << QByteArray("1\n2\r3\t4") << "\u20681\u240A2\u240D3\u24094\u2069";
+    QTest::newRow("NUL and DEL") << QByteArray("4\0\x7f", 3) << "\u20684\u2400\u2421\u2069";
+    QTest::newRow("escape") << QByteArray("\x1b[31m") << "\u2068\u241B[31m\u2069";
+    QTest::newRow("line and paragraph separators")
+        << QByteArray("1\u20282\u2029") << "\u20681\u24242\u2424\u2069";
+    // A closing isolate of its own would end the box's isolate early.
+    QTest::newRow("stray isolate close") << QByteArray("\u2069\u202E1") << "\u2068\u202E1\u2069";
+    // An isolate it leaves open would take in the words after it.
+    QTest::newRow("isolate left open") << QByteArray("\u20671") << "\u2068\u20671\u2069\u2069";
+    QTest::newRow("balanced isolate")
+        << QByteArray("\u2067\u05D0\u2069") << "\u2068\u2067\u05D0\u2069\u2069";
+    QTest::newRow("Cyrillic") << QByteArray("десять") << "\u2068десять\u2069";
+}
+
+void TestApplicationText::errorBoxText()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, shown);
+
+    const std::string Message = "'" + entry.toStdString() + "' is not a valid integer value";
+    QCOMPARE(ErrorBoxText(Message, {1, std::size_t(entry.size())}),
+             "'" + shown + "' is not a valid integer value.");
 }
 
 QTEST_APPLESS_MAIN(TestApplicationText)

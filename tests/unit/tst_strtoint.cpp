@@ -112,6 +112,9 @@ void TestStrToInt::rejectsEntry()
     } catch (const EConvertError &Error) {
         QCOMPARE(QByteArray::fromStdString(Error.Message()),
                  QByteArray::fromStdString(NotAnIntegerMessage(entry.toStdString())));
+        // The entry, as quoted in the message.
+        QCOMPARE(Error.Quoted().Start, std::size_t(1));
+        QCOMPARE(Error.Quoted().Length, std::size_t(entry.size()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 class TestForm1 : public QObject
@@ -254,6 +255,17 @@ void TestForm1::errorBox_data()
                                        << "Button3" << NotAnIntegerText("<b>1</b>");
     QTest::newRow("Cyrillic") << "десять"
                               << "Button1" << NotAnIntegerText("десять");
+    // Set apart, so that it cannot turn the words around it; controls shown.
+    QTest::newRow("right-to-left override")
+        << "\u202E42"
+        << "Button2"
+        << "'\u2068\u202E42\u2069' is not a valid integer value.";
+    QTest::newRow("line break") << "1\n2"
+                                << "Button3"
+                                << "'\u20681\u240A2\u2069' is not a valid integer value.";
+    QTest::newRow("NUL") << QString("4") + QChar(0) + "2"
+                         << "Button1"
+                         << "'\u20684\u24002\u2069' is not a valid integer value.";
 }
 
 void TestForm1::errorBox()
@@ -275,6 +287,13 @@ void TestForm1::errorBox()
 
     QVERIFY(Seen.Shown);
     QCOMPARE(Seen.Text, message);
+    // The box's own words read left to right, whatever the entry holds.
+    QTextLayout Layout(Seen.Text, QApplication::font());
+    Layout.beginLayout();
+    const QTextLine Line = Layout.createLine();
+    Layout.endLayout();
+    QVERIFY(Line.cursorToX(int(Seen.Text.lastIndexOf(" is not"))) <
+            Line.cursorToX(int(Seen.Text.lastIndexOf(" value"))));
     QCOMPARE(Seen.Title, Application->Title());
     QCOMPARE(Seen.Icon, QMessageBox::Critical);
     QCOMPARE(Seen.ButtonCount, 1);

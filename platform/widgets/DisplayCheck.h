@@ -1,0 +1,12 @@
+// A clear end where the display cannot be opened.
+//
+// Qt ends such a program with abort() and advice to reinstall it. While the
+// application object starts Qt, Qt's messages are held back; if the display
+// cannot be opened, one line naming it is printed instead and the program
+// exits with status 1. Otherwise the held messages are passed on as they came.
+#pragma once
+
+// Argv: the command line as the program got it, before Qt takes its options.
+void WatchDisplayOpening(int Argc, char **Argv);
+// Qt has started: passes on what was held back and stops watching.
+void DisplayOpened();

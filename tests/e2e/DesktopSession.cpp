@@ -1,0 +1,150 @@
+#include "e2e/DesktopSession.h"
+
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+QString DesktopSession::StartDaemon(QProcess &Process, const QString &Program,
+                                    const QStringList &Arguments)
+{
+    Process.setProcessEnvironment(FEnvironment);
+    Process.start(Program, Arguments);
+    if (!Process.waitForStarted(10000))
+        return {};
+    while (!Process.canReadLine() && Process.waitForReadyRead(10000)) {
+    }
+    return QString::fromUtf8(Process.readLine()).trimmed();
+}
+
+QString DesktopSession::StartBase()
+{
+    if (!FRuntimeDir.isValid())
+        return "no runtime folder";
+    FEnvironment.insert("XDG_RUNTIME_DIR", FRuntimeDir.path());
+    const QString Bus = StartDaemon(FBus, "dbus-daemon",
+                                    {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    if (Bus.isEmpty())
+        return "dbus-daemon did not start";
+    FEnvironment.insert("DBUS_SESSION_BUS_ADDRESS", Bus);
+    return {};
+}
+
+void DesktopSession::Stop()
+{
+    if (FBus.state() != QProcess::NotRunning) {
+        FBus.terminate();
+        FBus.waitForFinished();
+    }
+}
+
+bool DesktopSession::StartRadix(QProcess &Process, const QString &Program,
+                                const QStringList &Arguments) const
+{
+    QProcessEnvironment Environment = FEnvironment;
+    // Qt otherwise waits for a screen reader to ask before it answers.
+    Environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    Process.setProcessEnvironment(Environment);
+    Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Process.start(Program, Arguments);
+    if (!Process.waitForStarted())
+        return false;
+    return WaitForTree(
+               [this](const AccessibleTree &Tree) {
+                   return std::any_of(Tree.begin(), Tree.end(), [this](const Accessible &A) {
+                       return A.Role == "text" && (A.Focused || !HasKeyboardFocus());
+                   });
+               },
+               Process.processId())
+        .has_value();
+}
+
+std::optional<QString> DesktopSession::Run(const QString &Program,
+                                           const QStringList &Arguments) const
+{
+    QProcess Tool;
+    Tool.setProcessEnvironment(FEnvironment);
+    Tool.start(Program, Arguments);
+    if (!Tool.waitForFinished() || Tool.exitStatus() != QProcess::NormalExit ||
+        Tool.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(Tool.readAllStandardOutput()).trimmed();
+}
+
+AccessibleTree DesktopSession::ReadTree(qint64 Pid) const
+{
+    QProcess Reader;
+    Reader.setProcessEnvironment(FEnvironment);
+    // A copy started through a link bears the link's name.
+    QStringList Arguments = {ATSPI_TREE, Pid ? "*" : FApplicationName};
+    if (Pid)
+        Arguments << QString::number(Pid);
+    Reader.start("/usr/bin/python3", Arguments);
+    Reader.waitForFinished(20000);
+    AccessibleTree Tree;
+    while (Reader.canReadLine()) {
+        const QJsonObject Line = QJsonDocument::fromJson(Reader.readLine()).object();
+        const QJsonArray Box = Line["extents"].toArray();
+        QList<QStringList> Relations;
+        for (const QJsonValue Relation : Line["relations"].toArray())
+            Relations << Relation.toVariant().toStringList();
+        Tree.append({Line["role"].toString(), Line["name"].toString(),
+                     Line["description"].toString(), Line["text"].toString(),
+                     QRect(Box[0].toInt(), Box[1].toInt(), Box[2].toInt(), Box[3].toInt()),
+                     Line["focused"].toBool(), Relations});
+    }
+    return Tree;
+}
+
+std::optional<AccessibleTree>
+DesktopSession::WaitForTree(const std::function<bool(const AccessibleTree &)> &Condition,
+                            qint64 Pid) const
+{
+    const QDeadlineTimer Deadline(10000);
+    do {
+        const AccessibleTree Tree = ReadTree(Pid);
+        if (Condition(Tree))
+            return Tree;
+        QThread::msleep(100);
+    } while (!Deadline.hasExpired());
+    return std::nullopt;
+}
+
+bool DesktopSession::Act(qint64 Pid, const QStringList &Command) const
+{
+    return Run("/usr/bin/python3", QStringList{ATSPI_ACT, QString::number(Pid)} + Command)
+        .has_value();
+}
+
+bool DesktopSession::Listen(QProcess &Listener, const QStringList &EventTypes) const
+{
+    Listener.setProcessEnvironment(FEnvironment);
+    Listener.start("/usr/bin/python3", QStringList{ATSPI_EVENTS} + EventTypes);
+    if (!Listener.waitForStarted())
+        return false;
+    while (!Listener.canReadLine() && Listener.waitForReadyRead(10000)) {
+    }
+    return Listener.readLine().trimmed() == "ready";
+}
+
+const Accessible *FindAccessible(const AccessibleTree &Tree, const QString &Role,
+                                 const QString &Name)
+{
+    for (const Accessible &A : Tree)
+        if (A.Role == Role && (Name.isNull() || A.Name == Name))
+            return &A;
+    return nullptr;
+}
+
+QString ResultBeside(const AccessibleTree &Tree, const QString &Button)
+{
+    const Accessible *Pressed = FindAccessible(Tree, "push button", Button);
+    if (!Pressed)
+        return "(no button " + Button + ")";
+    for (const Accessible &A : Tree)
+        if (A.Role == "label" && A.Extents.top() == Pressed->Extents.top() &&
+            A.Extents.left() > Pressed->Extents.right())
+            return A.Name;
+    return "(no result line)";
+}

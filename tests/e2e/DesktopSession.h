@@ -1,0 +1,84 @@
+// A desktop session of the tests' own, the part every kind shares: a runtime
+// folder, a D-Bus session bus (which starts the accessibility bus on demand),
+// the program started in it, and what a screen reader sees of it (AT-SPI,
+// through atspi_tree.py) and can do with it (atspi_act.py). XSession and
+// WaylandSession add the display server.
+#pragma once
+
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+
+// One object of the accessibility tree.
+struct Accessible
+{
+    QString Role, Name, Description, Text;
+    QRect Extents;
+    bool Focused = false;
+    // [relation type, name of the target], as AT-SPI names the type
+    // ("labelled-by").
+    QList<QStringList> Relations;
+};
+
+using AccessibleTree = QList<Accessible>;
+
+class DesktopSession
+{
+public:
+    // ApplicationName is the program's, for finding it through AT-SPI.
+    explicit DesktopSession(const QString &ApplicationName) : FApplicationName(ApplicationName) {}
+    DesktopSession(const DesktopSession &) = delete;
+    DesktopSession &operator=(const DesktopSession &) = delete;
+    virtual ~DesktopSession() = default;
+
+    // Starts the session; returns what failed, or an empty string.
+    virtual QString Start() = 0;
+    virtual void Stop();
+
+    // Starts Program with accessibility on and waits until its window is up
+    // with the entry focused (where the session has a keyboard).
+    bool StartRadix(QProcess &Process, const QString &Program,
+                    const QStringList &Arguments = {}) const;
+
+    // What a program started in the session gets.
+    QProcessEnvironment Environment() const { return FEnvironment; }
+    // Runs a tool in the session; what it printed, or nothing when it failed.
+    std::optional<QString> Run(const QString &Program, const QStringList &Arguments) const;
+
+    AccessibleTree ReadTree(qint64 Pid = 0) const;
+    // Reads the tree until Condition holds for it, for up to ten seconds.
+    std::optional<AccessibleTree>
+    WaitForTree(const std::function<bool(const AccessibleTree &)> &Condition, qint64 Pid = 0) const;
+
+    // Acts through AT-SPI, as a screen reader's user does, on the program of
+    // Pid: Command is "set-text TEXT" (the entry) or "press NAME" (a button).
+    bool Act(qint64 Pid, const QStringList &Command) const;
+
+    // Starts atspi_events.py for EventTypes and returns once it listens.
+    bool Listen(QProcess &Listener, const QStringList &EventTypes) const;
+
+protected:
+    // Whether the session has a keyboard that gives a window the focus.
+    virtual bool HasKeyboardFocus() const = 0;
+    // Starts a daemon that tells on its first line where it can be reached,
+    // and returns that line, or an empty string.
+    QString StartDaemon(QProcess &Process, const QString &Program, const QStringList &Arguments);
+    // The runtime folder and the bus; returns what failed, or an empty string.
+    QString StartBase();
+
+    QTemporaryDir FRuntimeDir;
+    QProcessEnvironment FEnvironment = QProcessEnvironment::systemEnvironment();
+
+private:
+    const QString FApplicationName;
+    QProcess FBus;
+};
+
+// The first object with Role (and Name, unless null), or nullptr.
+const Accessible *FindAccessible(const AccessibleTree &Tree, const QString &Role,
+                                 const QString &Name = {});
+// The text of the line level with the named button's top edge, right of it.
+QString ResultBeside(const AccessibleTree &Tree, const QString &Button);
