@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTranslator>
 #include <QWindow>
 
@@ -28,13 +30,16 @@ QAccessibleInterface *FormAccessible(const QString &, QObject *Object)
     return Form && Form->isWindow() ? new QAccessibleWidget(Form, QAccessible::Window) : nullptr;
 }
 
+// The classic look the window was designed in, as the default: set before Qt
+// starts, so that a style the user names (-style, QT_STYLE_OVERRIDE), applied
+// as Qt starts, wins.
+QStyle *ClassicStyle = nullptr;
+
 // What must be settled before Qt starts; returns Argc for QApplication.
 int &BeforeQtStarts(int &Argc, char **Argv)
 {
-    // The classic look the window was designed in, as the default: a style
-    // the user names (-style, QT_STYLE_OVERRIDE) is applied as Qt starts, and
-    // so wins.
-    QApplication::setStyle(QStringLiteral("Windows"));
+    ClassicStyle = QStyleFactory::create(QStringLiteral("Windows"));
+    QApplication::setStyle(ClassicStyle);
     WatchDisplayOpening(Argc, Argv);
     return Argc;
 }
@@ -46,6 +51,10 @@ TApplication::TApplication(int &Argc, char **Argv)
       FSessionEnd(std::make_unique<TSessionEnd>())
 {
     DisplayOpened();
+    // Qt deletes a style it replaces only if it made it itself.
+    if (style() != ClassicStyle)
+        delete ClassicStyle;
+    ClassicStyle = nullptr;
     Application = this;
     QAccessible::installFactory(FormAccessible);
     auto *Translator = new QTranslator(this);

@@ -286,7 +286,8 @@ void TestEndToEnd::copiesResult()
     }
     QCOMPARE(Selection(selection), QStringLiteral("-FF"));
     // The focus stays on the button; the line takes none.
-    const Accessible *Button = FindAccessible(FSession.ReadTree(), "push button", "16-ая система");
+    const AccessibleTree After = FSession.ReadTree();
+    const Accessible *Button = FindAccessible(After, "push button", "16-ая система");
     QVERIFY(Button && Button->Focused);
 }
 
