@@ -69,19 +69,24 @@ void TestEveryday::copiesFromFocusedButton_data()
 {
     QTest::addColumn<QString>("entry"); // empty: the button is not pressed
     QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("copied");
 
     QTest::newRow("hexadecimal") << "255"
                                  << "Button3"
+                                 << "Label4"
                                  << "FF";
     QTest::newRow("negative binary") << "-5"
                                      << "Button1"
+                                     << "Label2"
                                      << "-101";
     QTest::newRow("minimum, octal") << "-2147483648"
                                     << "Button2"
+                                    << "Label3"
                                     << "-20000000000";
     QTest::newRow("empty line copies nothing") << ""
                                                << "Button2"
+                                               << "Label3"
                                                << "kept";
 }
 
@@ -89,6 +94,7 @@ void TestEveryday::copiesFromFocusedButton()
 {
     QFETCH(QString, entry);
     QFETCH(QString, button);
+    QFETCH(QString, line);
     QFETCH(QString, copied);
 
     auto *Button = Form1->findChild<TButton *>(button);
@@ -99,13 +105,7 @@ void TestEveryday::copiesFromFocusedButton()
     QTest::keyClick(Button, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     // The line itself keeps its closing space, as designed.
-    if (!entry.isEmpty())
-        QCOMPARE(Form1
-                     ->findChild<TLabel *>(Button == Form1->Button1   ? "Label2"
-                                           : Button == Form1->Button2 ? "Label3"
-                                                                      : "Label4")
-                     ->text(),
-                 copied + ' ');
+    QCOMPARE(Form1->findChild<TLabel *>(line)->text(), entry.isEmpty() ? "" : copied + ' ');
 }
 
 QStringList TestEveryday::ChooseFirstMenuItem(TLabel *Line)
