@@ -1,6 +1,5 @@
 #include "platform/widgets/DisplayCheck.h"
 
-#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -69,8 +68,9 @@ const char *Option(int Argc, char **Argv, const char *Name)
 // it: on the command line, or in the environment.
 QByteArray CannotOpen(int Argc, char **Argv)
 {
-    const QByteArray Program = QFile::encodeName(
-        QFile::decodeName(Argc > 0 ? Argv[0] : "radix").section(QLatin1Char('/'), -1));
+    const char *Path = Argc > 0 ? Argv[0] : "radix";
+    const char *Slash = std::strrchr(Path, '/');
+    const QByteArray Program = Slash ? Slash + 1 : Path;
     const char *Platform = Option(Argc, Argv, "-platform");
     const QByteArray PlatformName = Platform ? QByteArray(Platform) : qgetenv("QT_QPA_PLATFORM");
     QByteArray Display;
