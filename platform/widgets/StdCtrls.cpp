@@ -16,6 +16,14 @@ QString WithoutClosingBlanks(QString Text)
     Text.truncate(End);
     return Text;
 }
+
+// What every copy does: nothing at all for an empty text, so that the
+// clipboard keeps what it had.
+void PutOnClipboard(const QString &Text, QClipboard::Mode Mode = QClipboard::Clipboard)
+{
+    if (!Text.isEmpty())
+        QGuiApplication::clipboard()->setText(Text, Mode);
+}
 } // namespace
 
 TLabel::TLabel(QWidget *Parent) : QLabel(Parent)
@@ -42,8 +50,7 @@ QString TLabel::CopiedText() const
 
 void TLabel::CopyToClipboard() const
 {
-    if (const QString Copied = CopiedText(); !Copied.isEmpty())
-        QGuiApplication::clipboard()->setText(Copied);
+    PutOnClipboard(CopiedText());
 }
 
 // The line's own words, like its captions: the window speaks Russian.
@@ -52,10 +59,7 @@ void TLabel::contextMenuEvent(QContextMenuEvent *Event)
     QMenu Menu(this);
     QAction *Copy = Menu.addAction(QStringLiteral("Копировать"), this, [this] {
         const QString Selected = WithoutClosingBlanks(selectedText());
-        if (Selected.isEmpty())
-            CopyToClipboard();
-        else
-            QGuiApplication::clipboard()->setText(Selected);
+        PutOnClipboard(Selected.isEmpty() ? CopiedText() : Selected);
     });
     Copy->setEnabled(!CopiedText().isEmpty());
     Menu.exec(Event->globalPos());
@@ -68,9 +72,8 @@ void TLabel::mouseDoubleClickEvent(QMouseEvent *Event)
     if (Copied.isEmpty())
         return;
     setSelection(0, int(Copied.size()));
-    QClipboard *Clipboard = QGuiApplication::clipboard();
-    if (Clipboard->supportsSelection())
-        Clipboard->setText(Copied, QClipboard::Selection);
+    if (QGuiApplication::clipboard()->supportsSelection())
+        PutOnClipboard(Copied, QClipboard::Selection);
     Event->accept();
 }
 

@@ -233,9 +233,9 @@ std::optional<Accessible> TestEndToEnd::ConvertInBase16(const QString &Entry)
         [](const AccessibleTree &T) { return !ResultBeside(T, "16-ая система").isEmpty(); });
     if (!Shown)
         return std::nullopt;
-    for (const Accessible &A : *Shown)
-        if (A.Role == "label" && A.Name == ResultBeside(*Shown, "16-ая система"))
-            return A;
+    if (const Accessible *Line =
+            FindAccessible(*Shown, "label", ResultBeside(*Shown, "16-ая система")))
+        return *Line;
     return std::nullopt;
 }
 
