@@ -36,7 +36,7 @@ void BenchClick::clickToResult()
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication App(argc, argv);
+    const auto App = TApplication::Create(argc, argv);
     BenchClick Bench;
     std::printf("Click to result: entry set, mouse click on the button, result line read back "
                 "(target: well under 1 ms)\n");

@@ -1,7 +1,9 @@
 // The program entry.
 #include "ui/Unit1.h"
 
+#include <QDir>
 #include <QIcon>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstring>
@@ -31,12 +33,14 @@ bool AnswerInformationRequest(int argc, char *argv[])
     return false;
 }
 
-// The compiled-in sizes, so that the window manager picks a sharp one.
+// Every size compiled in (ui/CMakeLists.txt), so that the window manager
+// picks a sharp one. Named as PNG, the files are decoded by Qt's own reader
+// with no image plugin loaded to guess their format.
 QIcon ApplicationIcon()
 {
     QIcon Icon;
-    for (int Size : {16, 32, 48, 64})
-        Icon.addFile(QStringLiteral(":/icons/%1.png").arg(Size), QSize(Size, Size));
+    for (const QFileInfo &File : QDir(QStringLiteral(":/icons")).entryInfoList())
+        Icon.addPixmap(QPixmap(File.filePath(), "PNG"));
     return Icon;
 }
 
@@ -46,10 +50,11 @@ int main(int argc, char *argv[])
 {
     if (AnswerInformationRequest(argc, argv))
         return 0;
-    TApplication App(argc, argv);
-    // The Wayland app id and the X11 window class name the desktop entry.
-    App.setDesktopFileName(QStringLiteral(RADIX_APP_ID));
-    App.setWindowIcon(ApplicationIcon());
+    const std::unique_ptr<TApplication> App = TApplication::Create(argc, argv);
+    // The Wayland app id names the desktop entry; on X11 the entry's
+    // StartupWMClass names the window class, the program's file name.
+    App->setDesktopFileName(QStringLiteral(RADIX_APP_ID));
+    App->setWindowIcon(ApplicationIcon());
     Application->Initialize();
     Application->CreateForm(Form1);
     Application->Run();

@@ -1,10 +1,13 @@
 #include "platform/widgets/Dialogs.h"
 
+#include <QAccessibleWidget>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QLabel>
-#include <QLayout>
-#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 namespace {
 
@@ -29,41 +32,72 @@ QString BrokenIntoLines(const QString &Text)
     return Lines;
 }
 
+// A label would lay the whole of a long text out on every size query and
+// paint, and grow past the screen; the area does neither.
+QWidget *LongTextArea(QWidget *Box, const QString &Text)
+{
+    auto *Area = new QPlainTextEdit(Box);
+    Area->setReadOnly(true);
+    Area->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Area->setPlainText(BrokenIntoLines(Text));
+    // A full line where the screen has room for it; half the screen's width
+    // where it has not.
+    const QFontMetrics Metrics = Area->fontMetrics();
+    const QRect Screen = Box->screen()->availableGeometry();
+    Area->setMinimumSize(
+        qMin(Metrics.horizontalAdvance(QLatin1Char('0')) * (LineLength + 4), Screen.width() / 2),
+        qMin(Metrics.lineSpacing() * 16, Screen.height() / 2));
+    return Area;
+}
+
+QWidget *TextLabel(QWidget *Box, const QString &Text)
+{
+    auto *Label = new QLabel(Text, Box);
+    // The text is shown as it stands, never read as markup.
+    Label->setTextFormat(Qt::PlainText);
+    Label->setTextInteractionFlags(Qt::TextInteractionFlags(
+        Box->style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, Box)));
+    return Label;
+}
+
 } // namespace
+
+TErrorBox::TErrorBox(QWidget *Owner, const QString &Caption, const QString &Text)
+    : QDialog(Owner), FText(Text)
+{
+    setWindowTitle(Caption);
+
+    auto *Icon = new QLabel(this);
+    const int IconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    Icon->setPixmap(style()
+                        ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
+                        .pixmap(QSize(IconSize, IconSize), devicePixelRatio()));
+    Icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    auto *Buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    Buttons->setCenterButtons(
+        style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QPushButton *Ok = Buttons->button(QDialogButtonBox::Ok);
+    Ok->setDefault(true);
+    Ok->setFocus();
+
+    auto *Layout = new QGridLayout(this);
+    Layout->addWidget(Icon, 0, 0, Qt::AlignTop);
+    Layout->addWidget(
+        Text.size() > LongErrorLength ? LongTextArea(this, Text) : TextLabel(this, Text), 0, 1);
+    Layout->addWidget(Buttons, 1, 0, 1, 2);
+    Layout->setSizeConstraint(QLayout::SetFixedSize);
+}
 
 void ShowErrorBox(QWidget *Owner, const QString &Caption, const QString &Text)
 {
-    QMessageBox Box(QMessageBox::Critical, Caption, Text, QMessageBox::Ok, Owner);
-    // The text is shown as it stands, never read as markup.
-    Box.setTextFormat(Qt::PlainText);
-    Box.setWindowModality(Qt::ApplicationModal);
-
-    if (Text.size() > LongErrorLength) {
-        // The label would lay the whole text out on every size query and
-        // paint, and grow past the screen; the area in its place does neither.
-        // The label is the one that shows the text: the box names its parts
-        // only privately.
-        QLabel *Label = nullptr;
-        for (QLabel *Candidate : Box.findChildren<QLabel *>())
-            if (Candidate->text() == Text)
-                Label = Candidate;
-        auto *Area = new QPlainTextEdit(&Box);
-        Area->setObjectName(QStringLiteral("LongErrorArea"));
-        Area->setReadOnly(true);
-        Area->setLineWrapMode(QPlainTextEdit::NoWrap);
-        Area->setPlainText(BrokenIntoLines(Text));
-        // A full line where the screen has room for it; half the screen's
-        // width where it has not.
-        const QFontMetrics Metrics = Area->fontMetrics();
-        const QRect Screen = Box.screen()->availableGeometry();
-        Area->setMinimumSize(qMin(Metrics.horizontalAdvance(QLatin1Char('0')) * (LineLength + 4),
-                                  Screen.width() / 2),
-                             qMin(Metrics.lineSpacing() * 16, Screen.height() / 2));
-        // The label keeps the text, so the box's text stays whole.
-        if (QLayoutItem *Replaced = Label ? Box.layout()->replaceWidget(Label, Area) : nullptr) {
-            delete Replaced;
-            Label->hide();
-        }
-    }
+    TErrorBox Box(Owner, Caption, Text);
     Box.exec();
+}
+
+QAccessibleInterface *ErrorBoxAccessible(const QString &, QObject *Object)
+{
+    auto *Box = qobject_cast<TErrorBox *>(Object);
+    return Box ? new QAccessibleWidget(Box, QAccessible::AlertMessage) : nullptr;
 }

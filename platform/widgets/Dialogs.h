@@ -1,18 +1,37 @@
 // The modal error box.
 #pragma once
 
+#include <QDialog>
 #include <QString>
 
-class QWidget;
+class QAccessibleInterface;
 
-// Shows Text in a modal error box captioned Caption, with an error icon and a
-// single OK button, and returns when it is closed. While it is open the
-// application's other windows take no input.
+// A modal error box captioned Caption, with an error icon, Text and a single
+// OK button, laid out as the style lays out its message boxes. Enter, Space
+// on OK and Esc close it; a screen reader meets it as an alert.
 //
 // A text of more than LongErrorLength characters (a pasted megabyte, say) is
-// shown inside the box in a read-only scrolling area, broken into lines, so
-// that the box keeps to the screen and comes up at once; the box's text stays
-// the whole of Text. The area is named "LongErrorArea".
-void ShowErrorBox(QWidget *Owner, const QString &Caption, const QString &Text);
+// shown in a read-only scrolling area, broken into lines, so that the box
+// keeps to the screen and comes up at once; a label shows any shorter one.
+class TErrorBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TErrorBox(QWidget *Owner, const QString &Caption, const QString &Text);
+
+    // The whole text, however it is shown.
+    QString Text() const { return FText; }
+
+private:
+    const QString FText;
+};
 
 constexpr int LongErrorLength = 1000;
+
+// Shows a TErrorBox and returns when it is closed. While it is open the
+// application's other windows take no input.
+void ShowErrorBox(QWidget *Owner, const QString &Caption, const QString &Text);
+
+// For QAccessible::installFactory: an error box is an alert.
+QAccessibleInterface *ErrorBoxAccessible(const QString &ClassName, QObject *Object);

@@ -1,12 +1,15 @@
 #include "platform/widgets/DisplayCheck.h"
 
+#include <QByteArrayList>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <sys/resource.h>
 
 namespace {
 
@@ -21,8 +24,11 @@ struct THeldMessage
 };
 
 QtMessageHandler PreviousHandler = nullptr;
+// Qt may report from threads of its own while it starts.
+std::mutex HeldLock;
 QList<THeldMessage> Held;
-QByteArray CannotOpenLine;
+QByteArray Program = "radix";
+QByteArray XDisplay;
 
 void PassOn(const THeldMessage &Message)
 {
@@ -31,74 +37,91 @@ void PassOn(const THeldMessage &Message)
     PreviousHandler(Message.Type, Context, Message.Text);
 }
 
-// Qt's platform plugins report a display they cannot reach in these words
-// before Qt gives up.
-bool IsDisplayFailure(const THeldMessage &Message)
+QByteArray Quoted(const QByteArray &Name)
 {
-    return (qstrcmp(Message.Category, "qt.qpa.xcb") == 0 &&
-            Message.Text.startsWith(QLatin1String("could not connect to display"))) ||
-           Message.Text.startsWith(QLatin1String("Failed to create wl_display"));
+    return '"' + Name + '"';
+}
+
+// What one held message says failed, or nothing. Qt names no reason in its
+// API; its platform plugins say it in these words, pinned by tst_processes.
+QByteArray Failure(const THeldMessage &Message)
+{
+    if (qstrcmp(Message.Category, "qt.qpa.xcb") == 0 &&
+        Message.Text.startsWith(QLatin1String("could not connect to display")))
+        return XDisplay.isEmpty() ? "cannot open display: DISPLAY is not set"
+                                  : "cannot open display " + Quoted(XDisplay);
+    if (Message.Text.startsWith(QLatin1String("Failed to create wl_display"))) {
+        const QByteArray Wayland = qEnvironmentVariable("WAYLAND_DISPLAY", "wayland-0").toUtf8();
+        return "cannot open Wayland display " + Quoted(Wayland);
+    }
+    if (qstrcmp(Message.Category, "qt.qpa.plugin") != 0)
+        return {};
+    static const QRegularExpression Plugin(QStringLiteral("platform plugin \"([^\"]*)\""));
+    const QByteArray Name = Plugin.match(Message.Text).captured(1).toUtf8();
+    if (Message.Text.startsWith(QLatin1String("Could not find")))
+        return "no platform " + Quoted(Name);
+    // Found but not started: where no display failed, the plugin could not
+    // be loaded, which under an address-space limit is for want of memory.
+    rlimit Limit = {};
+    if (getrlimit(RLIMIT_AS, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY)
+        return "not enough memory to start the " + Name + " platform";
+    return "cannot start the " + Name + " platform";
+}
+
+// One line for everything that failed, in the order Qt tried it.
+QByteArray FailureLine()
+{
+    QByteArrayList Failures;
+    for (const THeldMessage &Message : std::as_const(Held)) {
+        const QByteArray Part = Failure(Message);
+        // A plugin that could not open its display then says it did not start.
+        const bool SaidAlready = Part.contains(" platform") && !Failures.isEmpty() &&
+                                 Failures.last().startsWith("cannot open");
+        if (!Part.isEmpty() && !SaidAlready)
+            Failures << Part;
+    }
+    if (Failures.isEmpty())
+        Failures << "cannot start the window system";
+    return Program + ": " + Failures.join("; ") + '\n';
 }
 
 void Hold(QtMsgType Type, const QMessageLogContext &Context, const QString &Text)
 {
+    const std::lock_guard Lock(HeldLock);
     Held.append({Type, Context.file, Context.function, Context.category, Context.line, Text});
     if (Type != QtFatalMsg)
         return;
-    if (std::any_of(Held.cbegin(), Held.cend(), IsDisplayFailure)) {
-        std::fputs(CannotOpenLine.constData(), stderr);
-        // Nothing of the half-started toolkit is safe to tear down.
-        std::_Exit(1);
-    }
-    // Some other failure: Qt's own account of it, and its abort().
-    for (const THeldMessage &Message : std::as_const(Held))
-        PassOn(Message);
+    std::fputs(FailureLine().constData(), stderr);
+    // Nothing of the half-started toolkit is safe to tear down.
+    std::_Exit(1);
 }
 
-// The value of a Qt option ("-platform xcb"), or nullptr.
-const char *Option(int Argc, char **Argv, const char *Name)
+// The display named on the command line (-display NAME, as Qt also takes it
+// with two dashes), or else in the environment.
+QByteArray NamedXDisplay(int Argc, char **Argv)
 {
     for (int I = 1; I + 1 < Argc; ++I)
-        if (std::strcmp(Argv[I], Name) == 0)
+        if (std::strcmp(Argv[I], "-display") == 0 || std::strcmp(Argv[I], "--display") == 0)
             return Argv[I + 1];
-    return nullptr;
-}
-
-// The line for the display that Qt is about to open, named as the user named
-// it: on the command line, or in the environment.
-QByteArray CannotOpen(int Argc, char **Argv)
-{
-    const char *Path = Argc > 0 ? Argv[0] : "radix";
-    const char *Slash = std::strrchr(Path, '/');
-    const QByteArray Program = Slash ? Slash + 1 : Path;
-    const char *Platform = Option(Argc, Argv, "-platform");
-    const QByteArray PlatformName = Platform ? QByteArray(Platform) : qgetenv("QT_QPA_PLATFORM");
-    QByteArray Display;
-    QByteArray Variable = "DISPLAY";
-    if (PlatformName.startsWith("wayland")) {
-        Variable = "WAYLAND_DISPLAY";
-        Display = qgetenv("WAYLAND_DISPLAY");
-    } else if (const char *Named = Option(Argc, Argv, "-display")) {
-        Display = Named;
-    } else {
-        Display = qgetenv("DISPLAY");
-    }
-    if (Display.isEmpty())
-        return Program + ": cannot open display: " + Variable + " is not set\n";
-    return Program + ": cannot open display \"" + Display + "\"\n";
+    return qgetenv("DISPLAY");
 }
 
 } // namespace
 
 void WatchDisplayOpening(int Argc, char **Argv)
 {
-    CannotOpenLine = CannotOpen(Argc, Argv);
+    if (Argc > 0) {
+        const char *Slash = std::strrchr(Argv[0], '/');
+        Program = Slash ? Slash + 1 : Argv[0];
+    }
+    XDisplay = NamedXDisplay(Argc, Argv);
     PreviousHandler = qInstallMessageHandler(Hold);
 }
 
 void DisplayOpened()
 {
     qInstallMessageHandler(PreviousHandler);
+    const std::lock_guard Lock(HeldLock);
     for (const THeldMessage &Message : std::as_const(Held))
         PassOn(Message);
     Held.clear();

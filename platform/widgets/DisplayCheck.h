@@ -1,9 +1,11 @@
-// A clear end where the display cannot be opened.
+// A clear end where the window system cannot be started.
 //
 // Qt ends such a program with abort() and advice to reinstall it. While the
-// application object starts Qt, Qt's messages are held back; if the display
-// cannot be opened, one line naming it is printed instead and the program
-// exits with status 1. Otherwise the held messages are passed on as they came.
+// application object starts Qt, Qt's messages are held back; if Qt gives up,
+// one line naming what failed (the display that could not be opened, the
+// platform that is not there or could not be loaded) is printed instead and
+// the program exits with status 1. Otherwise the held messages are passed on
+// as they came.
 #pragma once
 
 // Argv: the command line as the program got it, before Qt takes its options.

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -29,34 +30,29 @@ QAccessibleInterface *FormAccessible(const QString &, QObject *Object)
     auto *Form = qobject_cast<TForm *>(Object);
     return Form && Form->isWindow() ? new QAccessibleWidget(Form, QAccessible::Window) : nullptr;
 }
-
-// The classic look the window was designed in, as the default: set before Qt
-// starts, so that a style the user names (-style, QT_STYLE_OVERRIDE), applied
-// as Qt starts, wins.
-QStyle *ClassicStyle = nullptr;
-
-// What must be settled before Qt starts; returns Argc for QApplication.
-int &BeforeQtStarts(int &Argc, char **Argv)
-{
-    ClassicStyle = QStyleFactory::create(QStringLiteral("Windows"));
-    QApplication::setStyle(ClassicStyle);
-    WatchDisplayOpening(Argc, Argv);
-    return Argc;
-}
 } // namespace
 
-TApplication::TApplication(int &Argc, char **Argv)
-    : QApplication(BeforeQtStarts(Argc, Argv), Argv),
-      FTitle(TitleFromExeName(QFile::decodeName(Argv[0]))),
-      FSessionEnd(std::make_unique<TSessionEnd>())
+std::unique_ptr<TApplication> TApplication::Create(int &Argc, char **Argv)
 {
+    auto SessionEnd = std::make_unique<TSessionEnd>();
+    QStyle *Classic = QStyleFactory::create(QStringLiteral("Windows"));
+    QApplication::setStyle(Classic);
+    WatchDisplayOpening(Argc, Argv);
+    std::unique_ptr<TApplication> App(new TApplication(Argc, Argv));
     DisplayOpened();
+    App->FSessionEnd = std::move(SessionEnd);
     // Qt deletes a style it replaces only if it made it itself.
-    if (style() != ClassicStyle)
-        delete ClassicStyle;
-    ClassicStyle = nullptr;
+    if (App->style() != Classic)
+        delete Classic;
+    return App;
+}
+
+TApplication::TApplication(int &Argc, char **Argv)
+    : QApplication(Argc, Argv), FTitle(TitleFromExeName(QFile::decodeName(Argv[0])))
+{
     Application = this;
     QAccessible::installFactory(FormAccessible);
+    QAccessible::installFactory(ErrorBoxAccessible);
     auto *Translator = new QTranslator(this);
     if (Translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -82,14 +78,12 @@ void TApplication::Run()
 {
     if (TForm *Form = MainForm())
         Form->show();
+    FSessionEnd->EndLoopOnSignal();
     exec();
 }
 
 void TApplication::ShowException(const std::exception &E)
 {
-    if (QWidget *Grabber = QWidget::mouseGrabber())
-        Grabber->releaseMouse();
-
     const QPointer<QWidget> Active = activeWindow();
     const auto *Own = dynamic_cast<const Exception *>(&E);
     ShowErrorBox(MainForm(), FTitle,
@@ -102,7 +96,7 @@ void TApplication::ShowException(const std::exception &E)
 TForm::TForm()
 {
     // The quit key of Linux desktops closes the window as Alt+F4 does.
-    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
+    new QShortcut(QKeySequence::Quit, this, this, &QWidget::close);
     setFrameShape(QFrame::NoFrame);
     // The controls take the focus, never the scrolling area itself.
     setFocusPolicy(Qt::NoFocus);
@@ -136,16 +130,15 @@ void TForm::Loaded()
 // The designed font, "MS Sans Serif" in points at the designed resolution, is
 // not on this system. DejaVu Sans at the same pixel size has the same text
 // height (13 px at 11 px) and space width. It is put in as soon as the
-// description sets the font, before any control is made: asking for the
-// missing family first would have fontconfig work out fallbacks for it, which
-// costs a good part of the start-up. A screen of another resolution scales
-// the pixel size.
+// description has set both the font and "PixelsPerInch", in whichever order,
+// before any control is made: asking for the missing family first would have
+// fontconfig work out fallbacks for it, which costs a good part of the
+// start-up. A screen of another resolution scales the pixel size.
 void TForm::ApplyFont()
 {
     const int DesignedPpi = property("PixelsPerInch").toInt();
-    if (DesignedPpi <= 0)
-        qFatal("%s: the description must give PixelsPerInch before the font",
-               metaObject()->className());
+    if (DesignedPpi <= 0 || !font().families().contains(QLatin1String("MS Sans Serif")))
+        return;
     QFont Font = font();
     int Pixels = qRound(Font.pointSizeF() * DesignedPpi / 72.0);
     const qreal ScreenPpi = screen()->logicalDotsPerInchY();
@@ -193,25 +186,25 @@ void TForm::ApplyColor()
 void TForm::BindEvents()
 {
     for (TButton *Button : findChildren<TButton *>()) {
-        const QByteArray Handler = Button->property("OnClick").toByteArray();
-        if (Handler.isEmpty())
+        const QByteArray Name = Button->property("OnClick").toByteArray();
+        if (Name.isEmpty())
             continue;
-        const int Index = metaObject()->indexOfMethod(Handler + "(TObject*)");
+        const int Index = metaObject()->indexOfMethod(Name + "(TObject*)");
         if (Index < 0)
             qFatal("%s has no method %s(TObject*) for %s", metaObject()->className(),
-                   Handler.constData(), qPrintable(Button->objectName()));
+                   Name.constData(), qPrintable(Button->objectName()));
+        const QMetaMethod Handler = metaObject()->method(Index);
         connect(Button, &QAbstractButton::clicked, this,
-                [this, Index, Button] { Dispatch(Index, Button); });
+                [this, Handler, Button] { Dispatch(Handler, Button); });
     }
 }
 
-// The handler runs through the moc-generated code of the form's own class, so
-// an exception that leaves it meets no Qt frame before it is caught here.
-void TForm::Dispatch(int MethodIndex, TObject *Sender)
+// The handler is called directly, so an exception that leaves it is caught
+// here, before it reaches the code of Qt's that delivered the click.
+void TForm::Dispatch(const QMetaMethod &Handler, TObject *Sender)
 {
-    void *Arguments[] = {nullptr, &Sender};
     try {
-        qt_metacall(QMetaObject::InvokeMetaMethod, MethodIndex, Arguments);
+        Handler.invoke(this, Qt::DirectConnection, Q_ARG(TObject *, Sender));
     } catch (const std::exception &E) {
         Application->ShowException(E);
     }
@@ -238,8 +231,7 @@ void TForm::ApplyOuterSize()
 
 void TForm::changeEvent(QEvent *Event)
 {
-    if (Event->type() == QEvent::FontChange &&
-        font().families().contains(QLatin1String("MS Sans Serif")))
+    if (Event->type() == QEvent::FontChange)
         ApplyFont();
     QScrollArea::changeEvent(Event);
 }
@@ -247,6 +239,10 @@ void TForm::changeEvent(QEvent *Event)
 bool TForm::event(QEvent *Event)
 {
     switch (Event->type()) {
+    case QEvent::DynamicPropertyChange:
+        if (static_cast<QDynamicPropertyChangeEvent *>(Event)->propertyName() == "PixelsPerInch")
+            ApplyFont();
+        break;
     case QEvent::ApplicationPaletteChange:
         ApplyColor();
         break;

@@ -21,7 +21,8 @@ using TObject = QObject;
 //   and its designed size is the outer size, frame included;
 // - "Color" names the background colour ("clActiveCaption");
 // - the font is designed in points at "PixelsPerInch" with a text height of
-//   "TextHeight"; where the screen or the font differ, the controls scale;
+//   "TextHeight"; where the screen or the font differ, the controls scale
+//   (the font and "PixelsPerInch" may come in either order);
 // - a button's "OnClick" names the form's method that handles its click.
 // The contents scroll when the window is smaller than its controls.
 class TForm : public QScrollArea
@@ -47,7 +48,7 @@ private:
     void ScaleControls(int TextHeight, int DesignedTextHeight);
     void ApplyColor();
     void BindEvents();
-    void Dispatch(int MethodIndex, TObject *Sender);
+    void Dispatch(const QMetaMethod &Handler, TObject *Sender);
     void UpdateScrollRange();
     void ApplyOuterSize();
 
@@ -62,9 +63,14 @@ class TApplication : public QApplication
     Q_OBJECT
 
 public:
-    // Loads Qt's own translation for the user's locale, so that the toolkit's
-    // words (a context menu, a box's buttons) are in the user's language.
-    TApplication(int &Argc, char **Argv);
+    // Starts Qt with what must be in place before it starts: the classic
+    // style as the default, so that a style the user names (-style,
+    // QT_STYLE_OVERRIDE), applied as Qt starts, wins; and a watch on Qt's
+    // messages, so that a display that cannot be opened ends in one clear
+    // line (see DisplayCheck.h). Loads Qt's own translation for the user's
+    // locale, so that the toolkit's words (a context menu, a button) are in
+    // the user's language. Argc and Argv must outlive the application.
+    static std::unique_ptr<TApplication> Create(int &Argc, char **Argv);
     ~TApplication() override;
 
     // Nothing to prepare; kept so that the program entry reads as designed.
@@ -92,6 +98,8 @@ public:
     TForm *MainForm() const;
 
 private:
+    TApplication(int &Argc, char **Argv);
+
     QString FTitle;
     QList<QPointer<TForm>> FForms;
     std::unique_ptr<TSessionEnd> FSessionEnd;

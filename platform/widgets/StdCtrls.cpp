@@ -87,9 +87,6 @@ QSize TLabel::sizeHint() const
 void TLabel::AdjustBounds()
 {
     resize(sizeHint());
-    // Lays the selectable text out at the new width now. Left to the next
-    // paint, the layout would ask for one more paint from inside it.
-    QLabel::heightForWidth(width());
 }
 
 void TLabel::changeEvent(QEvent *Event)
@@ -138,14 +135,6 @@ void TButton::keyPressEvent(QKeyEvent *Event)
             Event->ignore();
         else
             click();
-        return;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        focusNextPrevChild(true);
-        return;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        focusNextPrevChild(false);
         return;
     default:
         QPushButton::keyPressEvent(Event);

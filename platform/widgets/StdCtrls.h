@@ -42,9 +42,10 @@ protected:
 
 // A single-line entry field with no length limit. It selects its whole text
 // when the user moves the focus to it from another control (Tab, Shift+Tab,
-// an arrow key on a button). A focus that comes back by itself (a closed
-// menu, the window activated again) or a click keeps the caret and the
-// selection where they were, so that nothing typed is lost.
+// an arrow key on a button), even where part of it was selected before (Qt
+// would keep that part). A focus that comes back by itself (a closed menu,
+// the window activated again) or a click keeps the caret and the selection
+// where they were, so that nothing typed is lost.
 class TEdit : public QLineEdit
 {
     Q_OBJECT
@@ -56,11 +57,12 @@ protected:
     void focusInEvent(QFocusEvent *Event) override;
 };
 
-// A push button. While it has the focus, Space or Enter (without Shift, Ctrl
-// or Alt) clicks it, the arrow keys move the focus along the tab order, and
-// Ctrl+C copies the text line it is the buddy of.
-// Its click handler is named by the dynamic property "OnClick" and bound by
-// the form that holds it.
+// A push button that is never a default button. While it has the focus,
+// Space clicks it whatever modifier is held, as every Qt button; Enter clicks
+// it too, but not with Shift, Ctrl or Alt held. The arrow keys move the focus
+// along the tab order (Qt's own handling), and Ctrl+C copies the text line it
+// is the buddy of. Its click handler is named by the dynamic property
+// "OnClick" and bound by the form that holds it.
 class TButton : public QPushButton
 {
     Q_OBJECT

@@ -122,7 +122,7 @@ void TestEndToEnd::startsAsDesigned()
          QRegularExpression(R"(Icon \((\d+) x \1\))").globalMatch(Icons))
         Sizes << Icon.captured(1).toInt();
     std::sort(Sizes.begin(), Sizes.end());
-    QCOMPARE(Sizes, QList<int>({16, 32, 48, 64}));
+    QCOMPARE(Sizes, QList<int>({RADIX_WINDOW_ICON_SIZES}));
 }
 
 void TestEndToEnd::converts_data()

@@ -1,9 +1,13 @@
 #include "ErrorBoxWatcher.h"
 
+#include "platform/widgets/Dialogs.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -11,23 +15,31 @@ ErrorBoxSeen WatchErrorBox(const std::function<void()> &Action)
 {
     ErrorBoxSeen Seen;
     QElapsedTimer Clock;
-    // The box runs a loop of its own; the timer fires inside it.
-    QTimer::singleShot(0, qApp, [&Seen, &Clock] {
-        auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    // The box runs a loop of its own; the timer fires inside it, unless the
+    // context has gone with this call.
+    QObject Context;
+    QTimer::singleShot(0, &Context, [&Seen, &Clock] {
+        auto *Box = qobject_cast<TErrorBox *>(QApplication::activeModalWidget());
         if (!Box)
             return;
         Seen.Shown = true;
         Seen.ShownAfterMs = Clock.elapsed();
-        Seen.Text = Box->text();
+        Seen.Text = Box->Text();
         Seen.Title = Box->windowTitle();
-        Seen.Icon = Box->icon();
-        Seen.ButtonCount = int(Box->buttons().size());
-        Seen.Ok = Box->button(QMessageBox::Ok) != nullptr;
+        const QImage Critical =
+            Box->style()
+                ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, Box)
+                .pixmap(Box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize))
+                .toImage();
+        for (const QLabel *Label : Box->findChildren<QLabel *>()) {
+            Seen.ErrorIcon |= !Label->pixmap().isNull() && Label->pixmap().toImage() == Critical;
+            Seen.LabelShowsText |= Label->isVisible() && Label->text() == Seen.Text;
+        }
+        for (const QAbstractButton *Button : Box->findChildren<QAbstractButton *>())
+            Seen.Buttons << Button->text();
         Seen.ApplicationModal = Box->windowModality() == Qt::ApplicationModal;
         Seen.Size = Box->frameGeometry().size();
-        Seen.Scrolls = Box->findChild<QPlainTextEdit *>("LongErrorArea") != nullptr;
-        for (const QLabel *Label : Box->findChildren<QLabel *>())
-            Seen.LabelShowsText |= Label->isVisible() && Label->text() == Seen.Text;
+        Seen.Scrolls = Box->findChild<QPlainTextEdit *>() != nullptr;
         QTest::keyClick(Box, Qt::Key_Enter);
     });
     Clock.start();

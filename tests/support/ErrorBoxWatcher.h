@@ -1,9 +1,8 @@
 // Reads the error box while it is open, then closes it as a user does.
 #pragma once
 
-#include <QMessageBox>
 #include <QSize>
-#include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,17 +12,19 @@ struct ErrorBoxSeen
     bool Shown = false;
     qint64 ShownAfterMs = -1;
     QString Text, Title;
-    QMessageBox::Icon Icon = QMessageBox::NoIcon;
-    int ButtonCount = 0;
-    bool Ok = false;
+    // The style's error icon, beside the text.
+    bool ErrorIcon = false;
+    // The texts of its buttons.
+    QStringList Buttons;
     bool ApplicationModal = false;
     QSize Size;
-    // The text sat in the scrolling area for long texts.
+    // The text sat in a scrolling area, as long texts do.
     bool Scrolls = false;
     // Some visible label laid the whole text out.
     bool LabelShowsText = false;
 };
 
 // Runs Action, which is expected to open the box; reads the box as soon as
-// it is up and closes it with Enter.
+// it is up and closes it with Enter. If Action opens no box, nothing is left
+// behind to act on a later one.
 ErrorBoxSeen WatchErrorBox(const std::function<void()> &Action);

@@ -10,7 +10,7 @@
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
-        TApplication App(argc, argv);                                                              \
+        const auto App = TApplication::Create(argc, argv);                                         \
         TestClass Test;                                                                            \
         return QTest::qExec(&Test, argc, argv);                                                    \
     }

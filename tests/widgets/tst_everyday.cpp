@@ -1,5 +1,5 @@
 // The window in everyday use, on the offscreen platform: results taken away
-// by copying, typing that survives a focus coming back, the quit key, and
+// by copying, typing that survives a focus coming back, and
 // what a screen reader is told about the buttons and the entry.
 #include "support/ErrorBoxWatcher.h"
 #include "support/OffscreenMain.h"
@@ -28,8 +28,6 @@ private slots:
 
     void focusComingBackKeepsCaret_data();
     void focusComingBackKeepsCaret();
-
-    void quitsOnCtrlQ();
 
     void buttonsDescribeTheirResults();
     void entryDescribesItsForms();
@@ -196,6 +194,9 @@ void TestEveryday::focusComingBackKeepsCaret_data()
                                              << "7";
     QTest::newRow("arrow key on a button") << "arrow"
                                            << "7";
+    // Where Qt would keep a part selected before (and typing replace that part).
+    QTest::newRow("Shift+Tab back, part selected") << "backtab, part selected"
+                                                   << "7";
 }
 
 void TestEveryday::focusComingBackKeepsCaret()
@@ -208,6 +209,8 @@ void TestEveryday::focusComingBackKeepsCaret()
     Edit->setFocus(Qt::MouseFocusReason);
     Edit->setCursorPosition(2);
     QVERIFY(!Edit->hasSelectedText());
+    if (how.endsWith("part selected"))
+        Edit->setSelection(0, 2);
 
     bool Typed = false;
     if (how.startsWith("menu")) {
@@ -242,20 +245,14 @@ void TestEveryday::focusComingBackKeepsCaret()
         QTRY_COMPARE(QApplication::activeWindow(), Form1);
     } else {
         Form1->Button1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(Form1->Button1, how == "backtab" ? Qt::Key_Backtab : Qt::Key_Left,
-                        how == "backtab" ? Qt::ShiftModifier : Qt::NoModifier);
+        const bool Backtab = how.startsWith("backtab");
+        QTest::keyClick(Form1->Button1, Backtab ? Qt::Key_Backtab : Qt::Key_Left,
+                        Backtab ? Qt::ShiftModifier : Qt::NoModifier);
     }
     QCOMPARE(QApplication::focusWidget(), Edit);
     if (!Typed)
         QTest::keyClicks(Edit, "7");
     QCOMPARE(Edit->text(), text);
-}
-
-void TestEveryday::quitsOnCtrlQ()
-{
-    Form1->Edit1->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(Form1->Edit1, Qt::Key_Q, Qt::ControlModifier);
-    QVERIFY(!Form1->isVisible());
 }
 
 void TestEveryday::buttonsDescribeTheirResults()

@@ -4,7 +4,6 @@
 #include "support/OffscreenMain.h"
 #include "ui/Unit1.h"
 
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -194,6 +193,12 @@ void TestForm1::pressing_data()
                                 << Nothing;
     QTest::newRow("Alt+Enter") << "Button1" << int(Qt::Key_Return) << int(Qt::AltModifier)
                                << Nothing;
+    QTest::newRow("Shift+keypad Enter") << "Button1" << int(Qt::Key_Enter)
+                                        << int(Qt::ShiftModifier | Qt::KeypadModifier) << Nothing;
+    QTest::newRow("Shift+Space") << "Button2" << int(Qt::Key_Space) << int(Qt::ShiftModifier)
+                                 << QStringList({"", "12 ", ""});
+    QTest::newRow("Ctrl+Space") << "Button3" << int(Qt::Key_Space) << int(Qt::ControlModifier)
+                                << QStringList({"", "", "A "});
     QTest::newRow("Enter in entry") << "Edit1" << int(Qt::Key_Return) << None << Nothing;
 }
 
@@ -295,9 +300,9 @@ void TestForm1::errorBox()
     QVERIFY(Line.cursorToX(int(Seen.Text.lastIndexOf(" is not"))) <
             Line.cursorToX(int(Seen.Text.lastIndexOf(" value"))));
     QCOMPARE(Seen.Title, Application->Title());
-    QCOMPARE(Seen.Icon, QMessageBox::Critical);
-    QCOMPARE(Seen.ButtonCount, 1);
-    QVERIFY(Seen.Ok);
+    QVERIFY(Seen.ErrorIcon);
+    QCOMPARE(Seen.Buttons.size(), 1);
+    QCOMPARE(QString(Seen.Buttons.first()).remove('&'), QStringLiteral("OK"));
     QVERIFY(Seen.ApplicationModal);
     QCOMPARE(ResultLines(), Before);
     QCOMPARE(Form1->Edit1->text(), entry);

@@ -117,6 +117,9 @@ void TestRobustness::manyPresses()
         Form1->Edit1->setText(QString::number(Value));
         QTest::mouseClick(Buttons[Press % 3], Qt::LeftButton);
         LastValue[Press % 3] = Value;
+        // The window repaints between a user's clicks, however quick.
+        if (Press % 10 == 9)
+            QCoreApplication::processEvents();
         if (Press == 999)
             AfterThousand = ResidentKiB();
     }

@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
     // The child: the application object as the program makes it, and the
     // style it ends up with.
     if (argc > 1 && std::strcmp(argv[1], "--print-style") == 0) {
-        TApplication App(argc, argv);
+        const auto App = TApplication::Create(argc, argv);
         std::puts(qPrintable(QApplication::style()->name()));
         return 0;
     }
