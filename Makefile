@@ -26,11 +26,13 @@ run-deps:
 deps: run-deps
 	@sh tools/install-deps $(TEST_PACKAGES)
 
-build: deps
+build: run-deps
 	cmake --preset default
 	cmake --build --preset default
 
-test: build
+# The test tools are in before the build is configured, which looks for them.
+test: deps
+	$(MAKE) build
 	ctest --preset default
 
 # The program alone: no test or benchmark is built.
@@ -47,7 +49,8 @@ package: run-deps
 	rm -f radix_*.deb
 	cp build/package/radix_*.deb .
 
-bench: build
+bench: deps
+	$(MAKE) build
 	build/default/bench/bench_conversion
 	build/default/bench/bench_click -minimumtotal 2000
 	bench/startup.sh build/default
@@ -67,11 +70,13 @@ sanitize: deps
 	ctest --preset sanitize
 
 # Redoes the README's picture of the window, under Xvfb.
-screenshot: build
+screenshot: deps
+	$(MAKE) build
 	tools/screenshot build/default/ui/radix doc/window.png
 
 # The unit tests under valgrind's memcheck; any error fails.
-memcheck: build
+memcheck: deps
+	$(MAKE) build
 	ctest --test-dir build/default -T memcheck -L unit -j4 --output-on-failure
 
 clean:

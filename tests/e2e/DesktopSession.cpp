@@ -6,10 +6,27 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
+void DieWithTest(QProcess &Process)
+{
+    Process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+void EndProcess(QProcess &Process)
+{
+    if (Process.state() != QProcess::NotRunning) {
+        Process.kill();
+        Process.waitForFinished();
+    }
+}
+
 QString DesktopSession::StartDaemon(QProcess &Process, const QString &Program,
                                     const QStringList &Arguments)
 {
     Process.setProcessEnvironment(FEnvironment);
+    DieWithTest(Process);
     Process.start(Program, Arguments);
     if (!Process.waitForStarted(10000))
         return {};
@@ -33,6 +50,10 @@ QString DesktopSession::StartBase()
 
 void DesktopSession::Stop()
 {
+    if (FReader.state() != QProcess::NotRunning) {
+        FReader.closeWriteChannel();
+        FReader.waitForFinished();
+    }
     if (FBus.state() != QProcess::NotRunning) {
         FBus.terminate();
         FBus.waitForFinished();
@@ -47,6 +68,7 @@ bool DesktopSession::StartRadix(QProcess &Process, const QString &Program,
     Environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     Process.setProcessEnvironment(Environment);
     Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    DieWithTest(Process);
     Process.start(Program, Arguments);
     if (!Process.waitForStarted())
         return false;
@@ -65,6 +87,7 @@ std::optional<QString> DesktopSession::Run(const QString &Program,
 {
     QProcess Tool;
     Tool.setProcessEnvironment(FEnvironment);
+    DieWithTest(Tool);
     Tool.start(Program, Arguments);
     if (!Tool.waitForFinished() || Tool.exitStatus() != QProcess::NormalExit ||
         Tool.exitCode() != 0)
@@ -74,27 +97,36 @@ std::optional<QString> DesktopSession::Run(const QString &Program,
 
 AccessibleTree DesktopSession::ReadTree(qint64 Pid) const
 {
-    QProcess Reader;
-    Reader.setProcessEnvironment(FEnvironment);
-    // A copy started through a link bears the link's name.
-    QStringList Arguments = {ATSPI_TREE, Pid ? "*" : FApplicationName};
-    if (Pid)
-        Arguments << QString::number(Pid);
-    Reader.start("/usr/bin/python3", Arguments);
-    Reader.waitForFinished(20000);
-    AccessibleTree Tree;
-    while (Reader.canReadLine()) {
-        const QJsonObject Line = QJsonDocument::fromJson(Reader.readLine()).object();
-        const QJsonArray Box = Line["extents"].toArray();
-        QList<QStringList> Relations;
-        for (const QJsonValue Relation : Line["relations"].toArray())
-            Relations << Relation.toVariant().toStringList();
-        Tree.append({Line["role"].toString(), Line["name"].toString(),
-                     Line["description"].toString(), Line["text"].toString(),
-                     QRect(Box[0].toInt(), Box[1].toInt(), Box[2].toInt(), Box[3].toInt()),
-                     Line["focused"].toBool(), Relations});
+    if (FReader.state() == QProcess::NotRunning) {
+        FReader.setProcessEnvironment(FEnvironment);
+        FReader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        DieWithTest(FReader);
+        FReader.start("/usr/bin/python3", {ATSPI_TREE});
+        if (!FReader.waitForStarted())
+            return {};
     }
-    return Tree;
+    // A copy started through a link bears the link's name.
+    const QString Question = Pid ? "* " + QString::number(Pid) : FApplicationName;
+    FReader.write((Question + '\n').toUtf8());
+    AccessibleTree Tree;
+    const QDeadlineTimer Deadline(20000);
+    for (;;) {
+        while (!FReader.canReadLine())
+            if (Deadline.hasExpired() || !FReader.waitForReadyRead(int(Deadline.remainingTime())))
+                return {};
+        const QByteArray Line = FReader.readLine().trimmed();
+        if (Line == "end" || Line == "none")
+            return Line == "end" ? Tree : AccessibleTree();
+        const QJsonObject Object = QJsonDocument::fromJson(Line).object();
+        const QJsonArray Box = Object["extents"].toArray();
+        QList<QStringList> Relations;
+        for (const QJsonValue Relation : Object["relations"].toArray())
+            Relations << Relation.toVariant().toStringList();
+        Tree.append({Object["role"].toString(), Object["name"].toString(),
+                     Object["description"].toString(), Object["text"].toString(),
+                     QRect(Box[0].toInt(), Box[1].toInt(), Box[2].toInt(), Box[3].toInt()),
+                     Object["focused"].toBool(), Relations});
+    }
 }
 
 std::optional<AccessibleTree>
@@ -106,7 +138,7 @@ DesktopSession::WaitForTree(const std::function<bool(const AccessibleTree &)> &C
         const AccessibleTree Tree = ReadTree(Pid);
         if (Condition(Tree))
             return Tree;
-        QThread::msleep(100);
+        QThread::msleep(50);
     } while (!Deadline.hasExpired());
     return std::nullopt;
 }
@@ -120,6 +152,7 @@ bool DesktopSession::Act(qint64 Pid, const QStringList &Command) const
 bool DesktopSession::Listen(QProcess &Listener, const QStringList &EventTypes) const
 {
     Listener.setProcessEnvironment(FEnvironment);
+    DieWithTest(Listener);
     Listener.start("/usr/bin/python3", QStringList{ATSPI_EVENTS} + EventTypes);
     if (!Listener.waitForStarted())
         return false;

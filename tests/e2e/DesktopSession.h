@@ -48,6 +48,8 @@ public:
     // Runs a tool in the session; what it printed, or nothing when it failed.
     std::optional<QString> Run(const QString &Program, const QStringList &Arguments) const;
 
+    // What the program of Pid (or, with 0, the one named ApplicationName)
+    // shows a screen reader now; empty when it is not there.
     AccessibleTree ReadTree(qint64 Pid = 0) const;
     // Reads the tree until Condition holds for it, for up to ten seconds.
     std::optional<AccessibleTree>
@@ -75,7 +77,16 @@ protected:
 private:
     const QString FApplicationName;
     QProcess FBus;
+    // One reader for the whole session (atspi_tree.py), asked for each tree.
+    mutable QProcess FReader;
 };
+
+// Has Process killed when the test process ends, however it ends: a test
+// that crashes leaves no display server, bus or program behind. Call it
+// before Process starts.
+void DieWithTest(QProcess &Process);
+// Kills Process, if it still runs, and waits for it.
+void EndProcess(QProcess &Process);
 
 // The first object with Role (and Name, unless null), or nullptr.
 const Accessible *FindAccessible(const AccessibleTree &Tree, const QString &Role,

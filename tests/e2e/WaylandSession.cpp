@@ -11,6 +11,7 @@ QString WaylandSession::Start()
     const QString Socket = "wayland-radix";
     FCompositor.setProcessEnvironment(FEnvironment);
     FCompositor.setProcessChannelMode(QProcess::MergedChannels);
+    DieWithTest(FCompositor);
     FCompositor.start("weston", {"--backend=headless-backend.so", "--socket=" + Socket,
                                  "--idle-time=0", "--no-config"});
     if (!FCompositor.waitForStarted())

@@ -15,6 +15,7 @@ QString XSession::Start()
     FEnvironment.insert("DISPLAY", ":" + Display);
 
     FWindowManager.setProcessEnvironment(FEnvironment);
+    DieWithTest(FWindowManager);
     FWindowManager.start("openbox", {});
     if (!FWindowManager.waitForStarted())
         return "openbox did not start";
@@ -55,6 +56,20 @@ std::optional<QString> XSession::MainWindowOf(const QProcess &Process) const
                     QString::number(Process.processId()), "--name", FWindowTitle});
 }
 
+bool XSession::WaitForWindows(const QProcess &Process, int Count) const
+{
+    const QDeadlineTimer Deadline(10000);
+    do {
+        const QString Windows =
+            Xdotool({"search", "--onlyvisible", "--pid", QString::number(Process.processId())})
+                .value_or("");
+        if (Windows.split('\n', Qt::SkipEmptyParts).size() >= Count)
+            return true;
+        QThread::msleep(20);
+    } while (!Deadline.hasExpired());
+    return false;
+}
+
 bool XSession::Activate(const QProcess &Process) const
 {
     const std::optional<QString> Window = MainWindowOf(Process);
@@ -64,7 +79,9 @@ bool XSession::Activate(const QProcess &Process) const
 bool XSession::Click(const Accessible &Target, int Button, int Clicks) const
 {
     const QPoint Centre = Target.Extents.center();
-    return Xdotool({"mousemove", "--sync", QString::number(Centre.x()), QString::number(Centre.y()),
-                    "click", "--repeat", QString::number(Clicks), QString::number(Button)})
+    // No --sync: it waits forever where the pointer is there already, and the
+    // server takes the move before the click anyway.
+    return Xdotool({"mousemove", QString::number(Centre.x()), QString::number(Centre.y()), "click",
+                    "--repeat", QString::number(Clicks), QString::number(Button)})
         .has_value();
 }

@@ -22,6 +22,9 @@ public:
     std::optional<QString> Xdotool(const QStringList &Arguments) const;
     // The X window id of the main window of Process, once it is visible.
     std::optional<QString> MainWindowOf(const QProcess &Process) const;
+    // Waits until Process shows Count windows (its main window and a menu,
+    // say); false after ten seconds.
+    bool WaitForWindows(const QProcess &Process, int Count) const;
     // Brings the main window of Process to the front, as a click on it would.
     bool Activate(const QProcess &Process) const;
     // Moves the pointer to the middle of Target and clicks Button (1 left,

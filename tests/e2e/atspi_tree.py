@@ -1,20 +1,25 @@
 #!/usr/bin/python3
-"""Prints what a screen reader sees of one application, as JSON lines.
+"""Prints what a screen reader sees of an application, as JSON lines.
 
-    atspi_tree.py APPLICATION [PID]
+    atspi_tree.py
 
-One line per accessible object, depth first: role, name, description,
-text (for text fields), the screen extents, whether it has the focus, and
-its relations as [type, name of the target] pairs. With PID, only the
-application of that process; APPLICATION "*" matches any name. Exits 1 when no running application matches.
+Runs until its input ends, so that a test polls without starting a new
+reader each time. Each input line names an application: "APPLICATION
+[PID]", where APPLICATION "*" matches any name and PID, if given, picks the
+application of that process. The answer is one line per accessible object,
+depth first (role, name, description, text for text fields, the screen
+extents, whether it has the focus, and its relations as [type, name of the
+target] pairs), then a line "end"; or "none" alone when no running
+application matches.
 """
 import json
 import sys
 
 import pyatspi
+from gi.repository import Atspi
 
 
-def walk(accessible):
+def walk(accessible, out):
     state = accessible.getState()
     entry = {
         "role": accessible.getRoleName(),
@@ -37,16 +42,14 @@ def walk(accessible):
         entry["extents"] = [box.x, box.y, box.width, box.height]
     except NotImplementedError:
         pass
-    print(json.dumps(entry, ensure_ascii=False))
+    out.append(json.dumps(entry, ensure_ascii=False))
     for index in range(accessible.childCount):
         child = accessible.getChildAtIndex(index)
         if child is not None:
-            walk(child)
+            walk(child, out)
 
 
-def main():
-    name = sys.argv[1]
-    pid = int(sys.argv[2]) if len(sys.argv) > 2 else None
+def answer(name, pid):
     desktop = pyatspi.Registry.getDesktop(0)
     for index in range(desktop.childCount):
         application = desktop.getChildAtIndex(index)
@@ -54,10 +57,27 @@ def main():
             continue
         if pid is not None and application.get_process_id() != pid:
             continue
-        walk(application)
-        return 0
-    return 1
+        # Every read is fresh: a cached name would hide the change a test
+        # waits for.
+        application.set_cache_mask(Atspi.Cache.NONE)
+        application.clear_cache()
+        out = []
+        walk(application, out)
+        return out + ["end"]
+    return ["none"]
+
+
+def main():
+    for line in sys.stdin:
+        words = line.split()
+        if not words:
+            continue
+        try:
+            lines = answer(words[0], int(words[1]) if len(words) > 1 else None)
+        except Exception:  # the application went while it was read
+            lines = ["none"]
+        print("\n".join(lines), flush=True)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -52,10 +52,7 @@ void TestEndToEnd::initTestCase()
 
 void TestEndToEnd::cleanup()
 {
-    if (FRadix.state() != QProcess::NotRunning) {
-        FRadix.kill();
-        FRadix.waitForFinished();
-    }
+    EndProcess(FRadix);
 }
 
 bool TestEndToEnd::WaitForName(const QString &Name)
@@ -83,7 +80,9 @@ void TestEndToEnd::startsAsDesigned()
     QCOMPARE(Tree.value(1).Name, QStringLiteral("Перевод чисел"));
 
     // The client area's top-left, from the entry field's designed place.
-    const QPoint Client = FindAccessible(Tree, "text")->Extents.topLeft() - QPoint(64, 104);
+    const Accessible *Entry = FindAccessible(Tree, "text");
+    QVERIFY2(Entry, "no entry field");
+    const QPoint Client = Entry->Extents.topLeft() - QPoint(64, 104);
     // Buttons 48 px apart, each with its result line level with its top at x = 432.
     int ButtonTops = 0, LinesAt432 = 0;
     for (const Accessible &A : Tree) {
@@ -168,12 +167,16 @@ void TestEndToEnd::converts()
     if (FRadix.state() == QProcess::NotRunning)
         QVERIFY(FSession.StartRadix(FRadix, FProgram));
     const AccessibleTree Tree = FSession.ReadTree();
+    const Accessible *Entry = FindAccessible(Tree, "text");
+    const Accessible *Button = FindAccessible(Tree, "push button", button);
+    QVERIFY2(Entry, "no entry field");
+    QVERIFY2(Button, qPrintable("no button " + button));
 
-    QVERIFY(FSession.Click(*FindAccessible(Tree, "text")));
+    QVERIFY(FSession.Click(*Entry));
     QVERIFY(FSession.Xdotool({"key", "ctrl+a"}));
     QVERIFY(FSession.Xdotool({"type", "--delay", "20", "--", entry}));
     if (how == "mouse") {
-        QVERIFY(FSession.Click(*FindAccessible(Tree, "push button", button)));
+        QVERIFY(FSession.Click(*Button));
     } else {
         // Tab from the entry to the button, then press it from the keyboard.
         const QStringList Buttons = {"2-ая система", "8-ая система", "16-ая система"};
@@ -186,7 +189,9 @@ void TestEndToEnd::converts()
         [&](const AccessibleTree &T) { return ResultBeside(T, button) == result; });
     QVERIFY2(Shown, qPrintable("beside " + button + ": '" +
                                ResultBeside(FSession.ReadTree(), button) + "'"));
-    QCOMPARE(FindAccessible(*Shown, "text")->Text, entry);
+    const Accessible *Typed = FindAccessible(*Shown, "text");
+    QVERIFY2(Typed, "no entry field");
+    QCOMPARE(Typed->Text, entry);
 }
 
 void TestEndToEnd::showsErrorBox()
@@ -278,8 +283,9 @@ void TestEndToEnd::copiesResult()
         QVERIFY(FSession.Xdotool({"key", "ctrl+c"}));
     } else if (how == "menu") {
         QVERIFY(FSession.Click(*Line, 3));
-        // The menu's first item is the copy.
-        QTest::qWait(300);
+        // The menu is a window of its own beside the main one; its first
+        // item is the copy.
+        QVERIFY2(FSession.WaitForWindows(FRadix, 2), "no menu");
         QVERIFY(FSession.Xdotool({"key", "Down", "Return"}));
     } else {
         QVERIFY(FSession.Click(*Line, 1, 2));
@@ -319,7 +325,9 @@ void TestEndToEnd::announcesResult()
     QVERIFY(Button->Relations.contains(QStringList({"labelled-by", "FF "})));
     const Accessible *Result = FindAccessible(Tree, "label", "FF ");
     QVERIFY(Result && Result->Relations.contains(QStringList({"label-for", "16-ая система"})));
-    QVERIFY(FindAccessible(Tree, "text")->Description.contains("шестнадцатеричное"));
+    const Accessible *Entry = FindAccessible(Tree, "text");
+    QVERIFY2(Entry, "no entry field");
+    QVERIFY(Entry->Description.contains("шестнадцатеричное"));
 }
 
 void TestEndToEnd::closes_data()

@@ -42,10 +42,14 @@ QString TestProcesses::ConvertInBase2(const QProcess &Process, const QString &En
     if (!FSession.Activate(Process))
         return "(window not activated)";
     const AccessibleTree Tree = FSession.ReadTree(Process.processId());
-    FSession.Click(*FindAccessible(Tree, "text"));
+    const Accessible *Field = FindAccessible(Tree, "text");
+    const Accessible *Button = FindAccessible(Tree, "push button", "2-ая система");
+    if (!Field || !Button)
+        return "(no entry field or button)";
+    FSession.Click(*Field);
     FSession.Xdotool({"key", "ctrl+a"});
     FSession.Xdotool({"type", "--delay", "20", "--", Entry});
-    FSession.Click(*FindAccessible(Tree, "push button", "2-ая система"));
+    FSession.Click(*Button);
     const auto Shown = FSession.WaitForTree(
         [](const AccessibleTree &T) { return !ResultBeside(T, "2-ая система").isEmpty(); },
         Process.processId());
@@ -144,6 +148,7 @@ void TestProcesses::answersWithoutDisplay()
     for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         Environment.remove(Name);
     Radix.setProcessEnvironment(Environment);
+    DieWithTest(Radix);
     Radix.start(RADIX_PROGRAM, {argument});
     QVERIFY(Radix.waitForFinished(10000));
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
@@ -194,6 +199,7 @@ void TestProcesses::withoutDisplay()
         Environment.insert("QT_QPA_PLATFORM", platform);
     QProcess Radix;
     Radix.setProcessEnvironment(Environment);
+    DieWithTest(Radix);
     Radix.start(RADIX_PROGRAM, {});
     QVERIFY(Radix.waitForStarted());
 

@@ -39,10 +39,7 @@ void TestWayland::initTestCase()
 
 void TestWayland::cleanup()
 {
-    if (FRadix.state() != QProcess::NotRunning) {
-        FRadix.kill();
-        FRadix.waitForFinished();
-    }
+    EndProcess(FRadix);
 }
 
 bool TestWayland::WaitForErrorBox(bool Open)
@@ -63,6 +60,7 @@ void TestWayland::startsWithAppId()
     Environment.insert("WAYLAND_DEBUG", "1");
     Environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     FRadix.setProcessEnvironment(Environment);
+    DieWithTest(FRadix);
     FRadix.start(RADIX_PROGRAM, {});
     QVERIFY(FRadix.waitForStarted());
     const auto Tree = FSession.WaitForTree(
@@ -108,7 +106,9 @@ void TestWayland::converts()
         FRadix.processId());
     QVERIFY2(Shown, qPrintable("beside " + button + ": '" +
                                ResultBeside(FSession.ReadTree(FRadix.processId()), button) + "'"));
-    QCOMPARE(FindAccessible(*Shown, "text")->Text, entry);
+    const Accessible *Typed = FindAccessible(*Shown, "text");
+    QVERIFY2(Typed, "no entry field");
+    QCOMPARE(Typed->Text, entry);
 }
 
 void TestWayland::errorBoxComesAndGoes()

@@ -24,7 +24,6 @@ class TestConversion : public QObject
 private slots:
     void writesNumber_data();
     void writesNumber();
-    void invalidEntry_data();
     void invalidEntry();
     void invalidEntryLeavesNextConversionAlone();
     void rejectsUnknownBase_data();
@@ -89,31 +88,17 @@ void TestConversion::writesNumber()
     QCOMPARE(Convert(entry, 16), base16);
 }
 
-void TestConversion::invalidEntry_data()
-{
-    QTest::addColumn<QByteArray>("entry");
-    QTest::addColumn<QByteArray>("message");
-
-    QTest::newRow("empty") << QByteArray("") << QByteArray("'' is not a valid integer value");
-    QTest::newRow("2^31") << QByteArray("2147483648")
-                          << QByteArray("'2147483648' is not a valid integer value");
-    QTest::newRow("blanks kept as typed")
-        << QByteArray("  12 ") << QByteArray("'  12 ' is not a valid integer value");
-    QTest::newRow("Cyrillic, UTF-8 bytes kept")
-        << QByteArray("двенадцать") << QByteArray("'двенадцать' is not a valid integer value");
-}
-
+// The entry's reading rules and the message are StrToInt's (tst_strtoint);
+// the conversion passes its error on untouched, in every base.
 void TestConversion::invalidEntry()
 {
-    QFETCH(QByteArray, entry);
-    QFETCH(QByteArray, message);
-
     for (int Base : {2, 8, 16}) {
         try {
-            ConvertEntry(View(entry), Base);
+            ConvertEntry("  12 ", Base);
             QFAIL("no EConvertError");
         } catch (const EConvertError &Error) {
-            QCOMPARE(QByteArray::fromStdString(Error.Message()), message);
+            QCOMPARE(QByteArray::fromStdString(Error.Message()),
+                     QByteArray("'  12 ' is not a valid integer value"));
         }
     }
 }

@@ -2,6 +2,7 @@
 // by copying, typing that survives a focus coming back, and
 // what a screen reader is told about the buttons and the entry.
 #include "support/ErrorBoxWatcher.h"
+#include "support/Form1Fixture.h"
 #include "support/OffscreenMain.h"
 #include "ui/Unit1.h"
 
@@ -11,13 +12,12 @@
 #include <QTest>
 #include <QTimer>
 
-class TestEveryday : public QObject
+class TestEveryday : public Form1Fixture
 {
     Q_OBJECT
 
 private slots:
     void init();
-    void cleanup();
 
     void copiesFromFocusedButton_data();
     void copiesFromFocusedButton();
@@ -42,17 +42,8 @@ private:
 
 void TestEveryday::init()
 {
-    Application->CreateForm(Form1);
-    Form1->show();
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1Fixture::init();
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-}
-
-void TestEveryday::cleanup()
-{
-    delete Form1;
-    Form1 = nullptr;
 }
 
 void TestEveryday::Convert(const QString &Entry, TButton *Button)
@@ -109,8 +100,10 @@ void TestEveryday::copiesFromFocusedButton()
 QStringList TestEveryday::ChooseFirstMenuItem(TLabel *Line)
 {
     QStringList Offered;
-    // The menu runs its own loop; it is driven from inside that loop.
-    QTimer::singleShot(0, [&] {
+    // The menu runs its own loop; it is driven from inside that loop, unless
+    // no menu came and the context has gone with this call.
+    QObject Context;
+    QTimer::singleShot(0, &Context, [&] {
         auto *Menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!Menu)
             return;

@@ -1,6 +1,7 @@
 // The main window as a user meets it, on the offscreen platform.
 #include "support/ErrorBoxWatcher.h"
 #include "support/ExpectedMessage.h"
+#include "support/Form1Fixture.h"
 #include "support/OffscreenMain.h"
 #include "ui/Unit1.h"
 
@@ -10,18 +11,14 @@
 #include <QTextLayout>
 #include <QTimer>
 
-class TestForm1 : public QObject
+class TestForm1 : public Form1Fixture
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void startState();
-    void windowGeometryAndFont();
-    void controls_data();
-    void controls();
+    void font();
 
     void keyboardFocus_data();
     void keyboardFocus();
@@ -51,20 +48,6 @@ private:
     }
 };
 
-void TestForm1::init()
-{
-    Application->CreateForm(Form1);
-    Form1->show();
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-}
-
-void TestForm1::cleanup()
-{
-    delete Form1;
-    Form1 = nullptr;
-}
-
 void TestForm1::Enter(const QString &Text)
 {
     // Tabbing in selects the whole entry; what comes in replaces it, as a
@@ -83,51 +66,13 @@ void TestForm1::startState()
     QCOMPARE(Application->MainForm(), Form1);
 }
 
-void TestForm1::windowGeometryAndFont()
+void TestForm1::font()
 {
-    // No window manager here, so no frame: the outer size is the client size.
-    QCOMPARE(Form1->frameGeometry(), QRect(192, 124, 695, 503));
-
     const QFontInfo Font(Form1->font());
     QCOMPARE(Font.family(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(Font.pixelSize(), 11);
     QCOMPARE(QFontMetrics(Form1->font()).height(), 13);
     QCOMPARE(QApplication::style()->name(), QStringLiteral("windows"));
-}
-
-void TestForm1::controls_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-
-    // A width of -1: the line sizes itself to its text in the stand-in font.
-    QTest::newRow("Label1") << "Label1" << QRect(64, 80, -1, 13) << "Введите число";
-    QTest::newRow("Label2") << "Label2" << QRect(432, 88, 3, 13) << "";
-    QTest::newRow("Label3") << "Label3" << QRect(432, 136, 3, 13) << "";
-    QTest::newRow("Label4") << "Label4" << QRect(432, 184, 3, 13) << "";
-    QTest::newRow("Edit1") << "Edit1" << QRect(64, 104, 121, 21) << "";
-    QTest::newRow("Button1") << "Button1" << QRect(248, 88, 145, 33) << "2-ая система";
-    QTest::newRow("Button2") << "Button2" << QRect(248, 136, 145, 33) << "8-ая система";
-    QTest::newRow("Button3") << "Button3" << QRect(248, 184, 145, 33) << "16-ая система";
-}
-
-void TestForm1::controls()
-{
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, text);
-
-    QWidget *Widget = Control(name);
-    QVERIFY(Widget);
-    // Positions are in the window's client area.
-    QCOMPARE(Widget->mapTo(Form1, QPoint(0, 0)), geometry.topLeft());
-    if (geometry.width() >= 0)
-        QCOMPARE(Widget->size(), geometry.size());
-    else
-        QCOMPARE(Widget->size(),
-                 QSize(Widget->fontMetrics().horizontalAdvance(text), geometry.height()));
-    QCOMPARE(Widget->property("text").toString(), text);
 }
 
 void TestForm1::keyboardFocus_data()

@@ -1,12 +1,20 @@
-// The form's scaling, apart from any one window.
+// The form's scaling and its description's property order, apart from any
+// one window.
 #include "platform/widgets/Forms.h"
 #include "platform/widgets/StdCtrls.h"
 #include "support/OffscreenMain.h"
+#include "ui/Unit1.h"
+#include "ui_DesignerOrderForm.h"
 #include "ui_ScaledForm.h"
 
 #include <QTest>
 
 class TScaledForm : public TForm, public Ui::TScaledForm
+{
+    Q_OBJECT
+};
+
+class TDesignerOrderForm : public TForm, public Ui::TDesignerOrderForm
 {
     Q_OBJECT
 };
@@ -17,6 +25,7 @@ class TestForms : public QObject
 
 private slots:
     void scalesToTextHeight();
+    void propertyOrderDoesNotMatter();
 };
 
 void TestForms::scalesToTextHeight()
@@ -32,6 +41,27 @@ void TestForms::scalesToTextHeight()
     QCOMPARE(Form->Label1->size(),
              QSize(Form->Label1->fontMetrics().horizontalAdvance("text"), 13));
     delete Form;
+}
+
+// Saved by Qt Designer, the font comes before PixelsPerInch; the form comes
+// out as the main window's description, in its order, makes it.
+void TestForms::propertyOrderDoesNotMatter()
+{
+    TDesignerOrderForm *Saved = nullptr;
+    Application->CreateForm(Saved);
+    Application->CreateForm(Form1);
+
+    QCOMPARE(Saved->font(), Form1->font());
+    QCOMPARE(QFontInfo(Saved->font()).family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(Saved->pos(), Form1->pos());
+    QCOMPARE(Saved->size(), Form1->size());
+    QCOMPARE(Saved->Edit1->geometry(), Form1->Edit1->geometry());
+    QCOMPARE(Saved->Button1->geometry(), Form1->Button1->geometry());
+    QCOMPARE(Saved->Label2->geometry(), Form1->Label2->geometry());
+    QCOMPARE(Saved->palette().color(QPalette::Window), Form1->palette().color(QPalette::Window));
+    delete Saved;
+    delete Form1;
+    Form1 = nullptr;
 }
 
 RADIX_OFFSCREEN_MAIN(TestForms)

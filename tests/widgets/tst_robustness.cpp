@@ -2,6 +2,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/ExpectedMessage.h"
+#include "support/Form1Fixture.h"
 #include "support/OffscreenMain.h"
 #include "ui/Unit1.h"
 
@@ -33,30 +34,15 @@ QString Expected(qint64 Value, int Base)
 
 } // namespace
 
-class TestRobustness : public QObject
+class TestRobustness : public Form1Fixture
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
     void largeEntries_data();
     void largeEntries();
     void manyPresses();
 };
-
-void TestRobustness::init()
-{
-    Application->CreateForm(Form1);
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-}
-
-void TestRobustness::cleanup()
-{
-    delete Form1;
-    Form1 = nullptr;
-}
 
 void TestRobustness::largeEntries_data()
 {
