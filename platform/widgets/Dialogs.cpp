@@ -63,7 +63,10 @@ QWidget *TextLabel(QWidget *Box, const QString &Text)
 } // namespace
 
 TErrorBox::TErrorBox(QWidget *Owner, const QString &Caption, const QString &Text)
-    : QDialog(Owner), FText(Text)
+    // The window decorations a message box asks for.
+    : QDialog(Owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      FText(Text)
 {
     setWindowTitle(Caption);
 
