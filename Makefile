@@ -11,7 +11,7 @@ RUN_PACKAGES := \
 TEST_PACKAGES := \
 	clang libclang-rt-14-dev libbenchmark-dev valgrind pkgconf libxcb1-dev \
 	xvfb xauth openbox xdotool x11-utils xclip imagemagick \
-	dbus at-spi2-core python3-pyatspi weston \
+	dbus at-spi2-core python3-pyatspi orca weston \
 	desktop-file-utils appstream man-db groff-base lintian
 
 FUZZ_SECONDS ?= 300

@@ -53,6 +53,7 @@ TApplication::TApplication(int &Argc, char **Argv)
     Application = this;
     QAccessible::installFactory(FormAccessible);
     QAccessible::installFactory(ErrorBoxAccessible);
+    QAccessible::installFactory(ButtonAccessible);
     auto *Translator = new QTranslator(this);
     if (Translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -121,7 +122,7 @@ void TForm::Loaded()
     if (const int TextHeight = QFontMetrics(font()).height(); TextHeight != DesignedTextHeight)
         ScaleControls(TextHeight, DesignedTextHeight);
     ApplyColor();
-    BindEvents();
+    BindControls();
     for (QWidget *Control : Controls())
         Control->installEventFilter(this);
     UpdateScrollRange();
@@ -183,9 +184,16 @@ void TForm::ApplyColor()
     setPalette(Palette);
 }
 
-void TForm::BindEvents()
+void TForm::BindControls()
 {
     for (TButton *Button : findChildren<TButton *>()) {
+        if (const QByteArray Line = Button->property("ResultLine").toByteArray(); !Line.isEmpty()) {
+            auto *Label = findChild<TLabel *>(QString::fromLatin1(Line));
+            if (!Label)
+                qFatal("%s has no line %s for %s", metaObject()->className(), Line.constData(),
+                       qPrintable(Button->objectName()));
+            Button->SetResultLine(Label);
+        }
         const QByteArray Name = Button->property("OnClick").toByteArray();
         if (Name.isEmpty())
             continue;

@@ -23,7 +23,8 @@ using TObject = QObject;
 // - the font is designed in points at "PixelsPerInch" with a text height of
 //   "TextHeight"; where the screen or the font differ, the controls scale
 //   (the font and "PixelsPerInch" may come in either order);
-// - a button's "OnClick" names the form's method that handles its click.
+// - a button's "OnClick" names the form's method that handles its click, and
+//   its "ResultLine" the text line it writes into (see TButton).
 // The contents scroll when the window is smaller than its controls.
 class TForm : public QScrollArea
 {
@@ -47,7 +48,7 @@ private:
     void ApplyFont();
     void ScaleControls(int TextHeight, int DesignedTextHeight);
     void ApplyColor();
-    void BindEvents();
+    void BindControls();
     void Dispatch(const QMetaMethod &Handler, TObject *Sender);
     void UpdateScrollRange();
     void ApplyOuterSize();

@@ -3,7 +3,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+
+class QAccessibleInterface;
 
 // A static text line that sizes itself to its text, on one line, with the
 // window's background showing behind it. An empty line is one space wide.
@@ -12,10 +15,6 @@
 // the whole text; on X11 a selection is the primary selection) and copied
 // from its context menu. It never takes the focus. A copy leaves out the
 // closing blanks, and an empty line copies nothing.
-//
-// A line whose buddy is a button describes that button: the button's
-// accessible description follows the line's text, so that a screen reader
-// hears the line change on the focused button.
 class TLabel : public QLabel
 {
     Q_OBJECT
@@ -33,6 +32,9 @@ public:
     QString CopiedText() const;
     // Puts CopiedText() on the clipboard, unless it is empty.
     void CopyToClipboard() const;
+
+signals:
+    void CaptionChanged();
 
 protected:
     void changeEvent(QEvent *Event) override;
@@ -60,9 +62,13 @@ protected:
 // A push button that is never a default button. While it has the focus,
 // Space clicks it whatever modifier is held, as every Qt button; Enter clicks
 // it too, but not with Shift, Ctrl or Alt held. The arrow keys move the focus
-// along the tab order (Qt's own handling), and Ctrl+C copies the text line it
-// is the buddy of. Its click handler is named by the dynamic property
-// "OnClick" and bound by the form that holds it.
+// along the tab order (Qt's own handling). Its click handler is named by the
+// dynamic property "OnClick" and bound by the form that holds it.
+//
+// A button may have a result line, the text line it writes into, named by
+// the dynamic property "ResultLine" and bound by the form too. Ctrl+C on the
+// button copies that line, and a screen reader hears the line as the
+// button's: its description, and its text (see ButtonAccessible).
 class TButton : public QPushButton
 {
     Q_OBJECT
@@ -70,9 +76,21 @@ class TButton : public QPushButton
 public:
     explicit TButton(QWidget *Parent = nullptr);
 
+    void SetResultLine(TLabel *Line);
+    const TLabel *ResultLine() const { return FResultLine; }
+
 protected:
     void keyPressEvent(QKeyEvent *Event) override;
 
 private:
-    const TLabel *BuddyLine() const;
+    void ResultChanged();
+
+    QPointer<TLabel> FResultLine;
 };
+
+// For QAccessible::installFactory: a button as Qt presents one (its name, its
+// Press action) that also offers the result it wrote as its text, whole and
+// selected, as Ctrl+C takes it. A new result comes as inserted text, which a
+// screen reader (Orca) speaks on the focused button; Qt 6.4 sends the change
+// of a description or a name without the new text.
+QAccessibleInterface *ButtonAccessible(const QString &ClassName, QObject *Object);

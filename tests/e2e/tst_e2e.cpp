@@ -322,9 +322,12 @@ void TestEndToEnd::announcesResult()
     const Accessible *Button = FindAccessible(Tree, "push button", "16-ая система");
     QVERIFY(Button && Button->Focused);
     QCOMPARE(Button->Description, QStringLiteral("FF"));
-    QVERIFY(Button->Relations.contains(QStringList({"labelled-by", "FF "})));
+    QCOMPARE(Button->Text, QStringLiteral("FF"));
+    // The line describes the button; it does not name it.
+    for (const QStringList &Relation : Button->Relations)
+        QVERIFY2(Relation.value(0) != "labelled-by", qPrintable(Relation.join(' ')));
     const Accessible *Result = FindAccessible(Tree, "label", "FF ");
-    QVERIFY(Result && Result->Relations.contains(QStringList({"label-for", "16-ая система"})));
+    QVERIFY(Result && Result->Relations.isEmpty());
     const Accessible *Entry = FindAccessible(Tree, "text");
     QVERIFY2(Entry, "no entry field");
     QVERIFY(Entry->Description.contains("шестнадцатеричное"));

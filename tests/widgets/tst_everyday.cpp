@@ -254,17 +254,22 @@ void TestEveryday::buttonsDescribeTheirResults()
     QCOMPARE(Form1->Button3->accessibleDescription(), QStringLiteral("FF"));
     QCOMPARE(Form1->Button1->accessibleDescription(), QString());
 
-    // Each line labels its button, the one that writes it.
-    const QList<std::pair<TButton *, TLabel *>> Ties = {{Form1->Button1, Form1->Label2},
-                                                        {Form1->Button2, Form1->Label3},
-                                                        {Form1->Button3, Form1->Label4}};
-    for (const auto &[Button, Line] : Ties) {
+    // Each button offers the line it writes as its text; its name stays its
+    // caption, and no line labels it.
+    const QList<std::pair<TButton *, QString>> Results = {
+        {Form1->Button1, ""}, {Form1->Button2, ""}, {Form1->Button3, "FF"}};
+    for (const auto &[Button, Result] : Results) {
         QAccessibleInterface *Interface = QAccessible::queryAccessibleInterface(Button);
         QVERIFY(Interface);
-        const auto Labels = Interface->relations(QAccessible::Label);
-        QCOMPARE(Labels.size(), 1);
-        QCOMPARE(Labels.first().first->object(), Line);
         QCOMPARE(Interface->text(QAccessible::Name), Button->text());
+        QCOMPARE(Interface->role(), QAccessible::Button);
+        QVERIFY(Interface->relations(QAccessible::Label).isEmpty());
+        QAccessibleTextInterface *Text = Interface->textInterface();
+        QVERIFY(Text);
+        QCOMPARE(Text->text(0, Text->characterCount()), Result);
+        int Start = -1, End = -1;
+        Text->selection(0, &Start, &End);
+        QCOMPARE(QPair(Start, End), QPair(0, int(Result.size())));
     }
 }
 
