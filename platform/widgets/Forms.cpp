@@ -118,6 +118,10 @@ void TForm::Loaded()
     // The description gives the outer size; the frame is known once shown.
     FOuterSize = size();
     move(property("Left").toInt(), property("Top").toInt());
+    // The frame is not known yet: the window at least comes up no larger
+    // than the screen.
+    KeepToScreen(QMargins());
+    FPlacedSize = size();
     const int DesignedTextHeight = property("TextHeight").toInt();
     if (const int TextHeight = QFontMetrics(font()).height(); TextHeight != DesignedTextHeight)
         ScaleControls(TextHeight, DesignedTextHeight);
@@ -233,8 +237,26 @@ void TForm::ApplyOuterSize()
         return;
     FOuterSizeApplied = true;
     // Unless the window has been resized meanwhile.
-    if (size() == FOuterSize)
+    if (size() == FPlacedSize)
         resize(FOuterSize.shrunkBy(Frame));
+    KeepToScreen(Frame);
+}
+
+// Where the window, frame included, does not fit the free area of its screen
+// (less panels), it moves the least that brings it inside, and is made no
+// larger than the area: the contents scroll. A window that fits stays as it is.
+void TForm::KeepToScreen(const QMargins &Frame)
+{
+    const QScreen *Screen = QGuiApplication::screenAt(pos());
+    const QRect Area = (Screen ? Screen : screen())->availableGeometry();
+    QRect Outer(pos(), size().grownBy(Frame));
+    Outer.setSize(Outer.size().boundedTo(Area.size()));
+    Outer.moveLeft(qBound(Area.left(), Outer.left(), Area.right() + 1 - Outer.width()));
+    Outer.moveTop(qBound(Area.top(), Outer.top(), Area.bottom() + 1 - Outer.height()));
+    if (Outer.size() != size().grownBy(Frame))
+        resize(Outer.size().shrunkBy(Frame));
+    if (Outer.topLeft() != pos())
+        move(Outer.topLeft());
 }
 
 void TForm::changeEvent(QEvent *Event)

@@ -18,7 +18,8 @@ using TObject = QObject;
 // are created and placed by the description; the form gives them what the
 // description can only name:
 // - "Left" and "Top" place the window's outer top-left corner on the screen,
-//   and its designed size is the outer size, frame included;
+//   and its designed size is the outer size, frame included; a window that
+//   does not fit its screen so is moved and made smaller to fit;
 // - "Color" names the background colour ("clActiveCaption");
 // - the font is designed in points at "PixelsPerInch" with a text height of
 //   "TextHeight"; where the screen or the font differ, the controls scale
@@ -52,8 +53,11 @@ private:
     void Dispatch(const QMetaMethod &Handler, TObject *Sender);
     void UpdateScrollRange();
     void ApplyOuterSize();
+    void KeepToScreen(const QMargins &Frame);
 
     QSize FOuterSize;
+    // The size given before the window was shown.
+    QSize FPlacedSize;
     bool FOuterSizeApplied = false;
 };
 

@@ -61,9 +61,12 @@ void DesktopSession::Stop()
 }
 
 bool DesktopSession::StartRadix(QProcess &Process, const QString &Program,
-                                const QStringList &Arguments) const
+                                const QStringList &Arguments,
+                                const QList<std::pair<QString, QString>> &Variables) const
 {
     QProcessEnvironment Environment = FEnvironment;
+    for (const auto &[Name, Value] : Variables)
+        Environment.insert(Name, Value);
     // Qt otherwise waits for a screen reader to ask before it answers.
     Environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     Process.setProcessEnvironment(Environment);

@@ -38,10 +38,11 @@ public:
     virtual QString Start() = 0;
     virtual void Stop();
 
-    // Starts Program with accessibility on and waits until its window is up
-    // with the entry focused (where the session has a keyboard).
-    bool StartRadix(QProcess &Process, const QString &Program,
-                    const QStringList &Arguments = {}) const;
+    // Starts Program with accessibility on and Variables added to the
+    // session's environment, and waits until its window is up with the entry
+    // focused (where the session has a keyboard).
+    bool StartRadix(QProcess &Process, const QString &Program, const QStringList &Arguments = {},
+                    const QList<std::pair<QString, QString>> &Variables = {}) const;
 
     // What a program started in the session gets.
     QProcessEnvironment Environment() const { return FEnvironment; }

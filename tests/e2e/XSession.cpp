@@ -1,6 +1,7 @@
 #include "e2e/XSession.h"
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QThread>
 
 QString XSession::Start()
@@ -9,7 +10,9 @@ QString XSession::Start()
         return Failure;
     // Xvfb tells its display number on its first line.
     const QString Display = StartDaemon(
-        FXvfb, "Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        FXvfb, "Xvfb",
+        {"-displayfd", "1", "-screen", "0",
+         QString("%1x%2x24").arg(FScreen.width()).arg(FScreen.height()), "-nolisten", "tcp"});
     if (Display.isEmpty())
         return "Xvfb did not start";
     FEnvironment.insert("DISPLAY", ":" + Display);
@@ -74,6 +77,22 @@ bool XSession::Activate(const QProcess &Process) const
 {
     const std::optional<QString> Window = MainWindowOf(Process);
     return Window && Xdotool({"windowactivate", "--sync", *Window});
+}
+
+QRect XSession::FrameOf(const QProcess &Process) const
+{
+    const std::optional<QString> Window = MainWindowOf(Process);
+    if (!Window)
+        return {};
+    const QString Children = Run("xwininfo", {"-children", "-id", *Window}).value_or("");
+    const QString Frame =
+        QRegularExpression("Parent window id: (0x[0-9a-f]+)").match(Children).captured(1);
+    const QString Info = Run("xwininfo", {"-id", Frame}).value_or("");
+    const auto Field = [&](const char *Name) {
+        return QRegularExpression(QString(Name) + ":\\s+(-?\\d+)").match(Info).captured(1).toInt();
+    };
+    return {Field("Absolute upper-left X"), Field("Absolute upper-left Y"), Field("Width"),
+            Field("Height")};
 }
 
 bool XSession::Click(const Accessible &Target, int Button, int Clicks) const

@@ -4,12 +4,15 @@
 
 #include "e2e/DesktopSession.h"
 
+#include <QSize>
+
 class XSession : public DesktopSession
 {
 public:
-    // WindowTitle is the program's, for finding its window through X.
-    XSession(const QString &WindowTitle, const QString &ApplicationName)
-        : DesktopSession(ApplicationName), FWindowTitle(WindowTitle)
+    // WindowTitle is the program's, for finding its window through X; the
+    // screen has the size Screen.
+    XSession(const QString &WindowTitle, const QString &ApplicationName, QSize Screen = {1024, 768})
+        : DesktopSession(ApplicationName), FWindowTitle(WindowTitle), FScreen(Screen)
     {
     }
     ~XSession() override { Stop(); }
@@ -27,6 +30,9 @@ public:
     bool WaitForWindows(const QProcess &Process, int Count) const;
     // Brings the main window of Process to the front, as a click on it would.
     bool Activate(const QProcess &Process) const;
+    // The outer rectangle of the main window of Process, the window
+    // manager's frame included, in the screen's pixels; empty if not found.
+    QRect FrameOf(const QProcess &Process) const;
     // Moves the pointer to the middle of Target and clicks Button (1 left,
     // 3 right), Clicks times.
     bool Click(const Accessible &Target, int Button = 1, int Clicks = 1) const;
@@ -36,5 +42,6 @@ protected:
 
 private:
     const QString FWindowTitle;
+    const QSize FScreen;
     QProcess FXvfb, FWindowManager;
 };

@@ -24,6 +24,8 @@ private slots:
     void copiesResult_data();
     void copiesResult();
     void announcesResult();
+    void fitsScreen_data();
+    void fitsScreen();
     void closes_data();
     void closes();
     void endsOnSignal_data();
@@ -100,18 +102,9 @@ void TestEndToEnd::startsAsDesigned()
     QCOMPARE(ResultBeside(Tree, "2-ая система"), QString());
 
     // The window manager's frame: outer top-left and size as designed.
+    QCOMPARE(FSession.FrameOf(FRadix), QRect(192, 124, 695, 503));
     const std::optional<QString> Window = FSession.MainWindowOf(FRadix);
     QVERIFY(Window);
-    const QString Children = FSession.Run("xwininfo", {"-children", "-id", *Window}).value_or("");
-    const QString Frame =
-        QRegularExpression("Parent window id: (0x[0-9a-f]+)").match(Children).captured(1);
-    const QString Info = FSession.Run("xwininfo", {"-id", Frame}).value_or("");
-    const auto Field = [&](const char *Name) {
-        return QRegularExpression(QString(Name) + ":\\s+(-?\\d+)").match(Info).captured(1).toInt();
-    };
-    QCOMPARE(QRect(Field("Absolute upper-left X"), Field("Absolute upper-left Y"), Field("Width"),
-                   Field("Height")),
-             QRect(192, 124, 695, 503));
 
     // The icon reaches the window manager in several sizes, so that a taskbar
     // and a switcher each find a sharp one.
@@ -331,6 +324,60 @@ void TestEndToEnd::announcesResult()
     const Accessible *Entry = FindAccessible(Tree, "text");
     QVERIFY2(Entry, "no entry field");
     QVERIFY(Entry->Description.contains("шестнадцатеричное"));
+}
+
+void TestEndToEnd::fitsScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("scale"); // QT_SCALE_FACTOR
+
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << "1";
+    QTest::newRow("800x600") << QSize(800, 600) << "1";
+    QTest::newRow("1280x1024 at 1.5") << QSize(1280, 1024) << "1.5";
+    QTest::newRow("1280x1024 at 2") << QSize(1280, 1024) << "2";
+}
+
+void TestEndToEnd::fitsScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, scale);
+
+    XSession Own{"Перевод чисел", "radix", screen};
+    const QString Failure = Own.Start();
+    QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
+    QProcess Radix;
+    QVERIFY(Own.StartRadix(Radix, FProgram, {}, {{"QT_SCALE_FACTOR", scale}}));
+    const QRect Screen(QPoint(0, 0), screen);
+    const QRect Designed(192, 124, 695, 503);
+    const QRect Frame = Own.FrameOf(Radix);
+    if (scale == "1" && Screen.contains(Designed))
+        QCOMPARE(Frame, Designed);
+    QVERIFY2(Screen.contains(Frame), qPrintable(QString("frame %1,%2 %3x%4")
+                                                    .arg(Frame.x())
+                                                    .arg(Frame.y())
+                                                    .arg(Frame.width())
+                                                    .arg(Frame.height())));
+
+    // Every control can be reached: in the window, or scrolled to. (Qt
+    // tells a screen reader where things are in its scaled pixels.)
+    const AccessibleTree Tree = Own.ReadTree(Radix.processId());
+    const auto OnScreen = [&](const Accessible &A) {
+        const QRectF Extents = A.Extents;
+        const qreal Scale = scale.toDouble();
+        return QRectF(Extents.topLeft() * Scale, Extents.size() * Scale).toRect();
+    };
+    const bool Scrolls = std::any_of(Tree.begin(), Tree.end(), [&](const Accessible &A) {
+        return A.Role == "scroll bar" && !A.Extents.isEmpty() && Frame.contains(OnScreen(A));
+    });
+    int Controls = 0;
+    for (const Accessible &A : Tree) {
+        if (A.Role != "text" && A.Role != "push button" && A.Role != "label")
+            continue;
+        ++Controls;
+        QVERIFY2(Frame.contains(OnScreen(A)) || Scrolls, qPrintable(A.Role + " " + A.Name));
+    }
+    QCOMPARE(Controls, 8);
+    EndProcess(Radix);
 }
 
 void TestEndToEnd::closes_data()
