@@ -1,5 +1,8 @@
 #include "platform/widgets/ApplicationText.h"
 
+#include <QList>
+#include <QStringDecoder>
+
 QString TitleFromExeName(const QString &Path)
 {
     QString Name = Path.section(QLatin1Char('/'), -1);
@@ -11,9 +14,11 @@ QString TitleFromExeName(const QString &Path)
 
 namespace {
 
+// A byte order mark at the start is text like any other here.
 QString FromUtf8(std::string_view Bytes)
 {
-    return QString::fromUtf8(Bytes.data(), qsizetype(Bytes.size()));
+    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return Decoder(QByteArrayView(Bytes.data(), qsizetype(Bytes.size())));
 }
 
 QString WithPeriod(QString Text, const std::string &Message)
@@ -25,34 +30,39 @@ QString WithPeriod(QString Text, const std::string &Message)
 
 constexpr char16_t FirstStrongIsolate = u'\u2068', PopDirectionalIsolate = u'\u2069';
 
-bool IsIsolateInitiator(char16_t C)
+// What shows nothing, or nothing that tells it apart from a plain space:
+// control characters (C0, DEL, C1), format characters (direction marks and
+// controls, zero-width characters, the soft hyphen, the byte order mark),
+// line and paragraph separators, and every space but U+0020.
+bool IsInvisible(char32_t C)
 {
-    return C >= u'\u2066' && C <= FirstStrongIsolate; // LRI, RLI, FSI
+    switch (QChar::category(C)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    case QChar::Separator_Space:
+        return C != U' ';
+    default:
+        return false;
+    }
 }
 
-// Quoted text, every character visible, with no isolate left open or closed
-// that it did not open itself.
+// Quoted text with every invisible character written out as its code point,
+// "‹U+200F›", in characters that every font the box may use has. None of them
+// is then left to act on the text around it.
 QString Visible(const QString &Quoted)
 {
     QString Shown;
-    Shown.reserve(Quoted.size() + 2);
-    int OpenIsolates = 0;
-    for (const QChar Char : Quoted) {
-        const char16_t C = Char.unicode();
-        if (C < 0x20)
-            Shown += QChar(0x2400 + C);
-        else if (C == 0x7f)
-            Shown += QChar(0x2421);
-        else if (C == 0x2028 || C == 0x2029) // line and paragraph separators
-            Shown += QChar(0x2424);
-        else if (C == PopDirectionalIsolate && OpenIsolates == 0)
-            continue;
-        else {
-            OpenIsolates += IsIsolateInitiator(C) ? 1 : C == PopDirectionalIsolate ? -1 : 0;
-            Shown += Char;
-        }
+    Shown.reserve(Quoted.size());
+    for (const uint C : Quoted.toUcs4()) {
+        if (IsInvisible(C))
+            Shown += u'\u2039' + QStringLiteral("U+%1").arg(C, 4, 16, QLatin1Char('0')).toUpper() +
+                     u'\u203A';
+        else
+            Shown += QStringView(QChar::fromUcs4(C));
     }
-    Shown += QString(OpenIsolates, QChar(PopDirectionalIsolate));
     return Shown;
 }
 

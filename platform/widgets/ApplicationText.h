@@ -16,7 +16,7 @@ QString ErrorText(const std::string &Message);
 
 // ErrorText() as the error box shows it, where the Quoted part of Message is
 // text from outside that must neither garble the words around it nor hide a
-// character: it is isolated from them (U+2068 ... U+2069, with its own
-// isolates balanced), and its control characters and line breaks show as
-// their Unicode control pictures (U+2400 ...).
+// character: it is isolated from them (U+2068 ... U+2069), and every character
+// of it that shows nothing (a control or format character, a line break, a
+// space other than U+0020) is written out as its code point, "‹U+000A›".
 QString ErrorBoxText(const std::string &Message, TQuoted Quoted);

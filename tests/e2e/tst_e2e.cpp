@@ -216,8 +216,9 @@ void TestEndToEnd::errorBoxShowsPastedLineBreak()
     QVERIFY(FSession.StartRadix(FRadix, FProgram));
     QVERIFY(FSession.Run("sh", {"-c", "printf '4\\n2' | xclip -selection clipboard"}));
     QVERIFY(FSession.Xdotool({"key", "ctrl+v", "Tab", "space"}));
-    // The break shows as a symbol, and the box's name holds all of it.
-    QVERIFY2(WaitForName("'\u20684\u240A2\u2069' is not a valid integer value."),
+    // The break shows as its code point, and what a screen reader reads of
+    // the box says the same.
+    QVERIFY2(WaitForName("'\u20684‹U+000A›2\u2069' is not a valid integer value."),
              "no error box with the line break shown");
 }
 

@@ -33,7 +33,10 @@ ErrorBoxSeen WatchErrorBox(const std::function<void()> &Action)
                 .toImage();
         for (const QLabel *Label : Box->findChildren<QLabel *>()) {
             Seen.ErrorIcon |= !Label->pixmap().isNull() && Label->pixmap().toImage() == Critical;
-            Seen.LabelShowsText |= Label->isVisible() && Label->text() == Seen.Text;
+            if (Label->isVisible() && Label->text() == Seen.Text) {
+                Seen.LabelShowsText = true;
+                Seen.TextFont = Label->font();
+            }
         }
         for (const QAbstractButton *Button : Box->findChildren<QAbstractButton *>())
             Seen.Buttons << Button->text();

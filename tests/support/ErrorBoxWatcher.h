@@ -1,6 +1,7 @@
 // Reads the error box while it is open, then closes it as a user does.
 #pragma once
 
+#include <QFont>
 #include <QSize>
 #include <QStringList>
 
@@ -20,8 +21,9 @@ struct ErrorBoxSeen
     QSize Size;
     // The text sat in a scrolling area, as long texts do.
     bool Scrolls = false;
-    // Some visible label laid the whole text out.
+    // Some visible label laid the whole text out, in this font.
     bool LabelShowsText = false;
+    QFont TextFont;
 };
 
 // Runs Action, which is expected to open the box; reads the box as soon as

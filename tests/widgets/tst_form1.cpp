@@ -5,6 +5,8 @@
 #include "support/OffscreenMain.h"
 #include "ui/Unit1.h"
 
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -29,6 +31,9 @@ private slots:
 
     void errorBox_data();
     void errorBox();
+
+    void everyCharacterShows_data();
+    void everyCharacterShows();
 
     void selectsAllOnKeyboardFocusOnly();
 
@@ -205,17 +210,12 @@ void TestForm1::errorBox_data()
                                        << "Button3" << NotAnIntegerText("<b>1</b>");
     QTest::newRow("Cyrillic") << "десять"
                               << "Button1" << NotAnIntegerText("десять");
-    // Set apart, so that it cannot turn the words around it; controls shown.
+    // Set apart, so that it cannot turn the words around it; what shows
+    // nothing written out (see everyCharacterShows).
     QTest::newRow("right-to-left override")
         << "\u202E42"
         << "Button2"
-        << "'\u2068\u202E42\u2069' is not a valid integer value.";
-    QTest::newRow("line break") << "1\n2"
-                                << "Button3"
-                                << "'\u20681\u240A2\u2069' is not a valid integer value.";
-    QTest::newRow("NUL") << QString("4") + QChar(0) + "2"
-                         << "Button1"
-                         << "'\u20684\u24002\u2069' is not a valid integer value.";
+        << "'\u2068‹U+202E›42\u2069' is not a valid integer value.";
 }
 
 void TestForm1::errorBox()
@@ -253,6 +253,54 @@ void TestForm1::errorBox()
     QCOMPARE(Form1->Edit1->text(), entry);
     QTRY_COMPARE(QApplication::activeWindow(), Form1);
     QCOMPARE(QApplication::focusWidget(), Control(focus));
+}
+
+void TestForm1::everyCharacterShows_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("marker");
+
+    QTest::newRow("LF") << "\n"
+                        << "‹U+000A›";
+    QTest::newRow("TAB") << "\t"
+                         << "‹U+0009›";
+    QTest::newRow("CR") << "\r"
+                        << "‹U+000D›";
+    QTest::newRow("NUL") << QString(QChar(0)) << "‹U+0000›";
+    QTest::newRow("DEL") << "\x7f"
+                         << "‹U+007F›";
+    QTest::newRow("RLM") << "\u200F"
+                         << "‹U+200F›";
+    QTest::newRow("ZWSP") << "\u200B"
+                          << "‹U+200B›";
+    // (From UTF-8, Qt would take a BOM alone for no text at all.)
+    QTest::newRow("BOM") << QString(QChar(0xFEFF)) << "‹U+FEFF›";
+    QTest::newRow("NBSP") << "\u00A0"
+                          << "‹U+00A0›";
+    QTest::newRow("soft hyphen") << "\u00AD"
+                                 << "‹U+00AD›";
+}
+
+// What made an entry invalid can be seen in the box: the character shows as
+// a marker of its own, and the box's font draws every glyph of it.
+void TestForm1::everyCharacterShows()
+{
+    QFETCH(QString, character);
+    QFETCH(QString, marker);
+
+    Enter("1" + character + "2");
+    Form1->Button1->setFocus(Qt::TabFocusReason);
+    const ErrorBoxSeen Seen = WatchErrorBox([] { QTest::keyClick(Form1->Button1, Qt::Key_Space); });
+    QCOMPARE(Seen.Text, "'\u20681" + marker + "2\u2069' is not a valid integer value.");
+
+    QVERIFY(Seen.LabelShowsText);
+    QTextLayout Layout(Seen.Text, Seen.TextFont);
+    Layout.beginLayout();
+    Layout.createLine();
+    Layout.endLayout();
+    for (const QGlyphRun &Run : Layout.glyphRuns())
+        QVERIFY2(!Run.glyphIndexes().contains(0),
+                 qPrintable("no glyph in " + Run.rawFont().familyName()));
 }
 
 void TestForm1::selectsAllOnKeyboardFocusOnly()
