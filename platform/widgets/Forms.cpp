@@ -18,7 +18,6 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTranslator>
 #include <QWindow>
 
 TApplication *Application = nullptr;
@@ -54,10 +53,19 @@ TApplication::TApplication(int &Argc, char **Argv)
     QAccessible::installFactory(FormAccessible);
     QAccessible::installFactory(ErrorBoxAccessible);
     QAccessible::installFactory(ButtonAccessible);
-    auto *Translator = new QTranslator(this);
-    if (Translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(Translator);
+    FToolkitWords = new QTranslator(this);
+}
+
+void TApplication::Created(TForm *Form)
+{
+    Form->Loaded();
+    FForms.append(Form);
+    if (MainForm() != Form)
+        return;
+    removeTranslator(FToolkitWords);
+    if (FToolkitWords->load(Form->locale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(FToolkitWords);
 }
 
 TApplication::~TApplication()

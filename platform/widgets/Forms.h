@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTranslator>
 
 #include <exception>
 #include <memory>
@@ -70,11 +71,10 @@ class TApplication : public QApplication
 public:
     // Starts Qt with what must be in place before it starts: the classic
     // style as the default, so that a style the user names (-style,
-    // QT_STYLE_OVERRIDE), applied as Qt starts, wins; and a watch on Qt's
-    // messages, so that a display that cannot be opened ends in one clear
-    // line (see DisplayCheck.h). Loads Qt's own translation for the user's
-    // locale, so that the toolkit's words (a context menu, a button) are in
-    // the user's language. Argc and Argv must outlive the application.
+    // QT_STYLE_OVERRIDE), applied as Qt starts, wins; a watch on Qt's
+    // messages, so that a window system that cannot be started ends in one
+    // clear line (see DisplayCheck.h); and the end on a signal (see
+    // SessionEnd.h). Argc and Argv must outlive the application.
     static std::unique_ptr<TApplication> Create(int &Argc, char **Argv);
     ~TApplication() override;
 
@@ -88,8 +88,7 @@ public:
     {
         Reference = new TFormClass;
         Reference->setupUi(Reference);
-        Reference->Loaded();
-        FForms.append(Reference);
+        Created(Reference);
     }
 
     // Shows the main form and runs the message loop until it is closed.
@@ -104,9 +103,14 @@ public:
 
 private:
     TApplication(int &Argc, char **Argv);
+    // The form is loaded. A main form's language (its description's locale,
+    // else the user's) is the language of Qt's own words in every window,
+    // such as a context menu: one window speaks one language.
+    void Created(TForm *Form);
 
     QString FTitle;
     QList<QPointer<TForm>> FForms;
+    QTranslator *FToolkitWords;
     std::unique_ptr<TSessionEnd> FSessionEnd;
 };
 

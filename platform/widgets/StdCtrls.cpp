@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyleHints>
 
 #include <limits>
 
@@ -53,16 +54,23 @@ void TLabel::CopyToClipboard() const
     PutOnClipboard(CopiedText());
 }
 
-// The line's own words, like its captions: the window speaks Russian.
-void TLabel::contextMenuEvent(QContextMenuEvent *Event)
+std::unique_ptr<QMenu> TLabel::CreateContextMenu()
 {
-    QMenu Menu(this);
-    QAction *Copy = Menu.addAction(QStringLiteral("Копировать"), this, [this] {
+    auto Menu = std::make_unique<QMenu>(this);
+    QString Text = QCoreApplication::translate("QLineEdit", "&Copy");
+    if (QGuiApplication::styleHints()->showShortcutsInContextMenus())
+        Text += u'\t' + QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
+    QAction *Copy = Menu->addAction(Text, this, [this] {
         const QString Selected = WithoutClosingBlanks(selectedText());
         PutOnClipboard(Selected.isEmpty() ? CopiedText() : Selected);
     });
     Copy->setEnabled(!CopiedText().isEmpty());
-    Menu.exec(Event->globalPos());
+    return Menu;
+}
+
+void TLabel::contextMenuEvent(QContextMenuEvent *Event)
+{
+    CreateContextMenu()->exec(Event->globalPos());
 }
 
 // A word would stop at a minus sign; the whole number is what is wanted.

@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <memory>
+
 class QAccessibleInterface;
+class QMenu;
 
 // A static text line that sizes itself to its text, on one line, with the
 // window's background showing behind it. An empty line is one space wide.
@@ -32,6 +35,9 @@ public:
     QString CopiedText() const;
     // Puts CopiedText() on the clipboard, unless it is empty.
     void CopyToClipboard() const;
+    // The line's context menu: the copy item of an entry field's menu, in
+    // Qt's words, which copies the selection or else the whole number.
+    std::unique_ptr<QMenu> CreateContextMenu();
 
 signals:
     void CaptionChanged();

@@ -128,11 +128,11 @@ void TestEveryday::resultLineMenu_data()
     QTest::addColumn<QString>("offered");
     QTest::addColumn<QString>("copied");
 
-    QTest::newRow("whole number") << "-255" << -1 << "Копировать"
-                                  << "-FF";
-    QTest::newRow("selection") << "-255" << 1 << "Копировать"
-                               << "FF";
-    QTest::newRow("empty line") << "" << -1 << "Копировать (disabled)"
+    // The copy item of an entry's menu (see tst_language).
+    const QString Copy = "&Копировать\tCtrl+C";
+    QTest::newRow("whole number") << "-255" << -1 << Copy << "-FF";
+    QTest::newRow("selection") << "-255" << 1 << Copy << "FF";
+    QTest::newRow("empty line") << "" << -1 << Copy + " (disabled)"
                                 << "kept";
 }
 

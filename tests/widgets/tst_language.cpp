@@ -1,5 +1,7 @@
-// Qt's own words follow the user's locale; the window's own never change.
-// Run once under a Russian locale and once under C (see CMakeLists.txt).
+// One window, one language: Qt's own words in it (the context menus) are
+// Russian like its captions, whatever the user's locale; the error message
+// stays as designed. Run under C, English and Russian locales (see
+// CMakeLists.txt).
 #include "support/ErrorBoxWatcher.h"
 #include "support/ExpectedMessage.h"
 #include "support/Form1Fixture.h"
@@ -14,33 +16,46 @@ class TestLanguage : public Form1Fixture
     Q_OBJECT
 
 private slots:
-    void toolkitWordsFollowLocale();
-    void ownWordsStay();
+    void toolkitWordsAreRussian();
+    void lineMenuHasEntrysCopyItem();
+    void errorMessageStays();
 
 private:
-    // The language the test was started under: "ru" or "C".
-    static QString Language() { return QLocale().name().section('_', 0, 0); }
+    static QStringList Items(const QMenu &Menu)
+    {
+        QStringList Texts;
+        for (const QAction *Action : Menu.actions())
+            if (!Action->isSeparator())
+                Texts << Action->text();
+        return Texts;
+    }
 };
 
-void TestLanguage::toolkitWordsFollowLocale()
+void TestLanguage::toolkitWordsAreRussian()
 {
-    const QHash<QString, QStringList> Expected = {
-        {"C", {"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"}},
-        {"ru",
-         {"Отменить действие", "Повторить действие", "Вырезать", "Копировать", "Вставить",
-          "Удалить", "Выделить всё"}},
-    };
-    QVERIFY2(Expected.contains(Language()), qPrintable("no words for " + Language()));
-
     const std::unique_ptr<QMenu> Menu(Form1->Edit1->createStandardContextMenu());
     QStringList Words;
-    for (const QAction *Action : Menu->actions())
-        if (!Action->isSeparator())
-            Words << Action->text().section('\t', 0, 0).remove('&');
-    QCOMPARE(Words, Expected[Language()]);
+    for (const QString &Item : Items(*Menu))
+        Words << Item.section('\t', 0, 0).remove('&');
+    QCOMPARE(Words, QStringList({"Отменить действие", "Повторить действие", "Вырезать",
+                                 "Копировать", "Вставить", "Удалить", "Выделить всё"}));
 }
 
-void TestLanguage::ownWordsStay()
+void TestLanguage::lineMenuHasEntrysCopyItem()
+{
+    const std::unique_ptr<QMenu> Entry(Form1->Edit1->createStandardContextMenu());
+    const QStringList EntryItems = Items(*Entry);
+    const auto Copy = std::find_if(EntryItems.begin(), EntryItems.end(), [](const QString &Item) {
+        return Item.startsWith("&Копировать");
+    });
+    QVERIFY(Copy != EntryItems.end());
+    for (TLabel *Line : {Form1->Label2, Form1->Label3, Form1->Label4}) {
+        const std::unique_ptr<QMenu> Menu = Line->CreateContextMenu();
+        QCOMPARE(Items(*Menu), QStringList{*Copy});
+    }
+}
+
+void TestLanguage::errorMessageStays()
 {
     Form1->Edit1->setText("12abc");
     Form1->Button1->setFocus();
