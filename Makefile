@@ -53,6 +53,7 @@ bench: deps
 	$(MAKE) build
 	build/default/bench/bench_conversion
 	build/default/bench/bench_click -minimumtotal 2000
+	build/default/bench/bench_paste
 	bench/startup.sh build/default
 
 # Bounded: libFuzzer stops after FUZZ_SECONDS and fails on any finding.

@@ -8,6 +8,7 @@
 #include <QStyleHints>
 
 #include <limits>
+#include <malloc.h>
 
 namespace {
 QString WithoutClosingBlanks(QString Text)
@@ -107,6 +108,11 @@ void TLabel::changeEvent(QEvent *Event)
 TEdit::TEdit(QWidget *Parent) : QLineEdit(Parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &Text) {
+        if (Text.isEmpty() && FLongText)
+            GiveBackMemory();
+        FLongText = Text.size() > LongPasteLength;
+    });
 }
 
 void TEdit::focusInEvent(QFocusEvent *Event)
@@ -119,6 +125,130 @@ void TEdit::focusInEvent(QFocusEvent *Event)
         break;
     default:
         selectAll();
+    }
+}
+
+void TEdit::keyPressEvent(QKeyEvent *Event)
+{
+    const bool LongSelection = selectionLength() > LongPasteLength;
+    const bool Erase = (Event->key() == Qt::Key_Backspace || Event->key() == Qt::Key_Delete) &&
+                       Event->modifiers() == Qt::NoModifier;
+    if (Event->matches(QKeySequence::Paste)) {
+        Paste();
+    } else if (Event->matches(QKeySequence::Cut) && LongSelection) {
+        copy();
+        ReplaceLong({});
+    } else if (Erase && LongSelection) {
+        ReplaceLong({});
+    } else if (Event->matches(QKeySequence::Undo)) {
+        Undo();
+    } else if (Event->matches(QKeySequence::Redo)) {
+        Redo();
+    } else {
+        QLineEdit::keyPressEvent(Event);
+    }
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent *Event)
+{
+    if (Event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        if (ReplaceLong(QGuiApplication::clipboard()->text(QClipboard::Selection)))
+            return;
+    }
+    QLineEdit::mouseReleaseEvent(Event);
+}
+
+// Qt's own menu, its paste, undo and redo items (known by Qt's words for
+// them) doing what the keys do.
+void TEdit::contextMenuEvent(QContextMenuEvent *Event)
+{
+    QMenu *Menu = createStandardContextMenu();
+    const auto Item = [&](const char *Words, void (QLineEdit::*Qts)(), void (TEdit::*Ours)()) {
+        const QString Text = QCoreApplication::translate("QLineEdit", Words);
+        for (QAction *Action : Menu->actions())
+            if (Action->text().section(u'\t', 0, 0) == Text &&
+                disconnect(Action, &QAction::triggered, this, Qts))
+                connect(Action, &QAction::triggered, this, Ours);
+    };
+    Item("&Paste", &QLineEdit::paste, &TEdit::Paste);
+    Item("&Undo", &QLineEdit::undo, &TEdit::Undo);
+    Item("&Redo", &QLineEdit::redo, &TEdit::Redo);
+    for (QAction *Action : Menu->actions()) {
+        const QString Text = Action->text().section(u'\t', 0, 0);
+        if (Text == QCoreApplication::translate("QLineEdit", "&Undo"))
+            Action->setEnabled(isUndoAvailable() || FBeforeLongEdit);
+        else if (Text == QCoreApplication::translate("QLineEdit", "&Redo"))
+            Action->setEnabled(isRedoAvailable() || FAfterUndo);
+    }
+    // As Qt shows it: without waiting for it to close.
+    Menu->setAttribute(Qt::WA_DeleteOnClose);
+    Menu->popup(Event->globalPos());
+}
+
+bool TEdit::ReplaceLong(const QString &With)
+{
+    if (With.size() <= LongPasteLength && selectionLength() <= LongPasteLength)
+        return false;
+    FBeforeLongEdit = TState{text(), cursorPosition()};
+    FAfterUndo.reset();
+    const int Start = hasSelectedText() ? selectionStart() : cursorPosition();
+    // Setting the text lets Qt's own steps go.
+    setText(QString(text()).replace(Start, selectionLength(), With));
+    setCursorPosition(Start + int(With.size()));
+    GiveBackMemory();
+    return true;
+}
+
+void TEdit::Paste()
+{
+    if (!ReplaceLong(QGuiApplication::clipboard()->text()))
+        paste();
+}
+
+void TEdit::Undo()
+{
+    if (isUndoAvailable())
+        undo();
+    else
+        Restore(FBeforeLongEdit, FAfterUndo);
+}
+
+void TEdit::Redo()
+{
+    if (isRedoAvailable())
+        redo();
+    else
+        Restore(FAfterUndo, FBeforeLongEdit);
+}
+
+// Goes back (or forward) to the state From, keeping where it came from in Keep.
+void TEdit::Restore(std::optional<TState> &From, std::optional<TState> &Keep)
+{
+    if (!From)
+        return;
+    Keep = TState{text(), cursorPosition()};
+    setText(From->Text);
+    setCursorPosition(From->Cursor);
+    From.reset();
+    GiveBackMemory();
+}
+
+// A long text leaves much of the heap free once it is gone, or drawn anew;
+// the allocator keeps such memory unless asked. Asked once the field has been
+// drawn (see paintEvent).
+void TEdit::GiveBackMemory()
+{
+    FGiveBackAfterPaint = true;
+    update();
+}
+
+void TEdit::paintEvent(QPaintEvent *Event)
+{
+    QLineEdit::paintEvent(Event);
+    if (FGiveBackAfterPaint) {
+        FGiveBackAfterPaint = false;
+        malloc_trim(0);
     }
 }
 

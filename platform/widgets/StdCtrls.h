@@ -1,12 +1,14 @@
 // The standard controls: static text line, single-line entry field, push button.
 #pragma once
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
 #include <memory>
+#include <optional>
 
 class QAccessibleInterface;
 class QMenu;
@@ -54,6 +56,14 @@ protected:
 // would keep that part). A focus that comes back by itself (a closed menu,
 // the window activated again) or a click keeps the caret and the selection
 // where they were, so that nothing typed is lost.
+//
+// Qt keeps one undo step for each character typed, pasted or deleted, so
+// that pasting a long text again and again would pile the steps up. An edit
+// that puts in or takes out more than LongPasteLength characters at once (a
+// paste by Ctrl+V, the context menu or, on X11, the middle button; Backspace,
+// Delete or Ctrl+X on a selection) is instead one step of the field's own,
+// which Ctrl+Z and the menu's Undo take back once Qt's steps after it are
+// undone; and the memory it leaves free goes back to the system.
 class TEdit : public QLineEdit
 {
     Q_OBJECT
@@ -61,8 +71,34 @@ class TEdit : public QLineEdit
 public:
     explicit TEdit(QWidget *Parent = nullptr);
 
+    static constexpr qsizetype LongPasteLength = 10000;
+
 protected:
     void focusInEvent(QFocusEvent *Event) override;
+    void keyPressEvent(QKeyEvent *Event) override;
+    void mouseReleaseEvent(QMouseEvent *Event) override;
+    void contextMenuEvent(QContextMenuEvent *Event) override;
+    void paintEvent(QPaintEvent *Event) override;
+
+private:
+    struct TState
+    {
+        QString Text;
+        int Cursor = 0;
+    };
+
+    // Puts With in place of the selection, or at the cursor, where either is
+    // long; false where the edit is Qt's to make.
+    bool ReplaceLong(const QString &With);
+    void Paste();
+    void Undo();
+    void Redo();
+    void Restore(std::optional<TState> &From, std::optional<TState> &Keep);
+    void GiveBackMemory();
+
+    std::optional<TState> FBeforeLongEdit, FAfterUndo;
+    bool FLongText = false;
+    bool FGiveBackAfterPaint = false;
 };
 
 // A push button that is never a default button. While it has the focus,

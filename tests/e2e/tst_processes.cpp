@@ -1,10 +1,15 @@
 // The program as a process among others: two copies at once, started through
-// odd names, asked for help without a display, and losing its X server.
+// odd names, asked for help without a display, failing to start, ending on
+// signals as the shell left them, and losing its X server.
 #include "e2e/XSession.h"
 
 #include <QDir>
+#include <QLocalServer>
 #include <QTest>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 class TestProcesses : public QObject
@@ -19,8 +24,11 @@ private slots:
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
     void unknownArgumentOpensWindow();
-    void withoutDisplay_data();
-    void withoutDisplay();
+    void failsToStart_data();
+    void failsToStart();
+    void keepsIgnoredSignals_data();
+    void keepsIgnoredSignals();
+    void endsOnSignalWhileStarting();
     void endsWhenXServerGoes();
 
 private:
@@ -165,42 +173,74 @@ void TestProcesses::unknownArgumentOpensWindow()
     QVERIFY(CloseByWindowManager(Radix));
 }
 
-void TestProcesses::withoutDisplay_data()
+void TestProcesses::failsToStart_data()
 {
-    QTest::addColumn<QString>("display");  // DISPLAY; null: unset
-    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; null: unset
-    QTest::addColumn<QString>("error");    // what it prints; null: it runs
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment"); // NAME=VALUE, added to a bare one
+    QTest::addColumn<int>("addressSpaceKiB");     // a limit; 0: none
+    QTest::addColumn<QString>("error");           // the one line; null: it runs
 
+    const QStringList None;
     QTest::newRow("DISPLAY unset")
-        << QString() << QString() << "radix: cannot open display: DISPLAY is not set\n";
-    QTest::newRow("no server there")
-        << ":199" << QString() << "radix: cannot open display \":199\"\n";
-    QTest::newRow("X named, unreachable") << ":199"
-                                          << "xcb"
-                                          << "radix: cannot open display \":199\"\n";
+        << None << None << 0 << "radix: cannot open display: DISPLAY is not set\n";
+    QTest::newRow("no X server there")
+        << None << QStringList{"DISPLAY=:199"} << 0 << "radix: cannot open display \":199\"\n";
+    QTest::newRow("xcb named, unreachable")
+        << None << QStringList{"DISPLAY=:199", "QT_QPA_PLATFORM=xcb"} << 0
+        << "radix: cannot open display \":199\"\n";
+    QTest::newRow("-display named")
+        << QStringList{"-display", ":198"} << QStringList{"DISPLAY=:199"} << 0
+        << "radix: cannot open display \":198\"\n";
+    QTest::newRow("Wayland session, no compositor")
+        << None << QStringList{"WAYLAND_DISPLAY=wayland-nothing", "XDG_SESSION_TYPE=wayland"} << 0
+        << "radix: cannot open Wayland display \"wayland-nothing\"; "
+           "cannot open display: DISPLAY is not set\n";
+    QTest::newRow("--platform wayland") << QStringList{"--platform", "wayland"} << None << 0
+                                        << "radix: cannot open Wayland display \"wayland-0\"\n";
+    QTest::newRow("fallback list") << None
+                                   << QStringList{"QT_QPA_PLATFORM=wayland;xcb",
+                                                  "WAYLAND_DISPLAY=wayland-nothing", "DISPLAY=:199"}
+                                   << 0
+                                   << "radix: cannot open Wayland display \"wayland-nothing\"; "
+                                      "cannot open display \":199\"\n";
+    QTest::newRow("unknown platform")
+        << QStringList{"-platform", "bogus"} << None << 0 << "radix: no platform \"bogus\"\n";
+    // Too little address space to load the xcb plugin, with a display there.
+    QTest::newRow("address space too small")
+        << None << QStringList{"DISPLAY=" + FSession.Environment().value("DISPLAY")} << 80000
+        << "radix: not enough memory to start the xcb platform\n";
     // Platforms that need no display go on working.
-    QTest::newRow("offscreen") << QString() << "offscreen" << QString();
-    QTest::newRow("offscreen, display unreachable") << ":199"
-                                                    << "offscreen" << QString();
+    QTest::newRow("offscreen") << None << QStringList{"QT_QPA_PLATFORM=offscreen"} << 0
+                               << QString();
+    QTest::newRow("offscreen, display unreachable")
+        << None << QStringList{"QT_QPA_PLATFORM=offscreen", "DISPLAY=:199"} << 0 << QString();
 }
 
-void TestProcesses::withoutDisplay()
+void TestProcesses::failsToStart()
 {
-    QFETCH(QString, display);
-    QFETCH(QString, platform);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(int, addressSpaceKiB);
     QFETCH(QString, error);
 
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         Environment.remove(Name);
-    if (!display.isNull())
-        Environment.insert("DISPLAY", display);
-    if (!platform.isNull())
-        Environment.insert("QT_QPA_PLATFORM", platform);
+    // A runtime folder, as every session has one; else the Wayland library
+    // says so on a line of its own.
+    Environment.insert("XDG_RUNTIME_DIR", FSession.Environment().value("XDG_RUNTIME_DIR"));
+    for (const QString &Variable : environment)
+        Environment.insert(Variable.section('=', 0, 0), Variable.section('=', 1));
     QProcess Radix;
     Radix.setProcessEnvironment(Environment);
-    DieWithTest(Radix);
-    Radix.start(RADIX_PROGRAM, {});
+    Radix.setChildProcessModifier([addressSpaceKiB] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (addressSpaceKiB > 0) {
+            const rlimit Limit = {rlim_t(addressSpaceKiB) * 1024, rlim_t(addressSpaceKiB) * 1024};
+            ::setrlimit(RLIMIT_AS, &Limit);
+        }
+    });
+    Radix.start(RADIX_PROGRAM, arguments);
     QVERIFY(Radix.waitForStarted());
 
     if (error.isNull()) {
@@ -210,11 +250,64 @@ void TestProcesses::withoutDisplay()
         QCOMPARE(Radix.exitCode(), 0);
         return;
     }
-    QVERIFY(Radix.waitForFinished(10000));
+    QVERIFY2(Radix.waitForFinished(5000), "still starting after five seconds");
     // One line, and a plain exit: no abort, no core file.
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(Radix.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(Radix.readAllStandardError()), error);
+    QCOMPARE(Radix.exitCode(), 1);
+}
+
+void TestProcesses::keepsIgnoredSignals_data()
+{
+    QTest::addColumn<QString>("ignored"); // as the shell that starts it left it
+    QTest::addColumn<int>("signal");
+
+    QTest::newRow("SIGHUP ignored, as by nohup") << "HUP" << SIGHUP;
+    QTest::newRow("SIGINT ignored, as for a background job of sh") << "INT" << SIGINT;
+    QTest::newRow("SIGTERM") << QString() << SIGTERM;
+    QTest::newRow("SIGHUP") << QString() << SIGHUP;
+    QTest::newRow("SIGINT") << QString() << SIGINT;
+}
+
+void TestProcesses::keepsIgnoredSignals()
+{
+    QFETCH(QString, ignored);
+    QFETCH(int, signal);
+
+    QProcess Radix;
+    QVERIFY(FSession.StartRadix(
+        Radix, "/bin/sh",
+        {"-c", "trap '' " + (ignored.isEmpty() ? "0" : ignored) + "; exec \"$0\"", RADIX_PROGRAM}));
+    ::kill(pid_t(Radix.processId()), signal);
+    if (!ignored.isEmpty()) {
+        QVERIFY2(!Radix.waitForFinished(1000), "an ignored signal ended it");
+        ::kill(pid_t(Radix.processId()), SIGTERM);
+    }
+    QVERIFY(Radix.waitForFinished(10000));
+    QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Radix.exitCode(), 0);
+}
+
+// A session bus that takes the connection and never answers: Qt's
+// accessibility waits on it while the window is made.
+void TestProcesses::endsOnSignalWhileStarting()
+{
+    QTemporaryDir Folder;
+    QLocalServer Mute;
+    QVERIFY(Mute.listen(Folder.filePath("bus")));
+    QProcess Radix;
+    QProcessEnvironment Environment = FSession.Environment();
+    Environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Folder.filePath("bus"));
+    Environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    Radix.setProcessEnvironment(Environment);
+    DieWithTest(Radix);
+    Radix.start(RADIX_PROGRAM, {});
+    QVERIFY(Radix.waitForStarted());
+    QVERIFY2(!Radix.waitForFinished(1000), "it ended by itself");
+    ::kill(pid_t(Radix.processId()), SIGTERM);
+    QVERIFY2(Radix.waitForFinished(2000), "SIGTERM did not end it within two seconds");
+    QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Radix.exitCode(), 0);
 }
 
 void TestProcesses::endsWhenXServerGoes()

@@ -42,6 +42,7 @@ private slots:
     void largeEntries_data();
     void largeEntries();
     void manyPresses();
+    void longPastesDoNotPileUp();
 };
 
 void TestRobustness::largeEntries_data()
@@ -121,6 +122,46 @@ void TestRobustness::manyPresses()
     // A little slack for the allocator's own bookkeeping; a leak of even a
     // few bytes a press would show as several hundred KiB.
     QVERIFY2(AtEnd - AfterThousand <= 256, "resident memory grew");
+#endif
+}
+
+// Ten pastes of a million digits, each over the last, hold no more than the
+// first; Ctrl+Z still brings back what each replaced, and an emptied entry
+// gives the memory back.
+void TestRobustness::longPastesDoNotPileUp()
+{
+    TEdit *Edit = Form1->Edit1;
+    Edit->setFocus(Qt::TabFocusReason);
+    const long Before = ResidentKiB();
+    const auto PasteOver = [Edit](const QString &Text) {
+        QApplication::clipboard()->setText(Text);
+        QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
+        // Drawn, as the user sees it.
+        QTest::qWait(20);
+    };
+    PasteOver(QString(1000000, '7'));
+    const long AfterFirst = ResidentKiB();
+    for (int Paste = 1; Paste < 10; ++Paste)
+        PasteOver(QString(1000000, QChar('0' + Paste % 8)));
+    const long AfterTen = ResidentKiB();
+
+    QTest::keyClick(Edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Edit->text(), QString(1000000, '0'));
+    QTest::keyClick(Edit, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Edit, Qt::Key_Backspace);
+    QVERIFY(Edit->text().isEmpty());
+    QTest::qWait(20);
+    const long Emptied = ResidentKiB();
+    QTest::keyClick(Edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Edit->text(), QString(1000000, '1'));
+
+    qInfo("resident memory: %ld KiB before, %ld after one paste, %ld after ten, %ld emptied",
+          Before, AfterFirst, AfterTen, Emptied);
+#if !defined(__SANITIZE_ADDRESS__)
+    QVERIFY2(AfterTen <= AfterFirst * 5 / 4, "pastes piled up");
+    QVERIFY2(Emptied - Before <= (AfterFirst - Before) / 2, "an emptied entry kept the memory");
 #endif
 }
 
