@@ -1,19 +1,5 @@
-# The front door: every target installs what is missing, then builds.
-# The Debian packages, by purpose; each list is the only one of its kind.
-
-# Building, running and packaging radix.
-RUN_PACKAGES := \
-	cmake ninja-build g++ make \
-	qt6-base-dev qt6-base-dev-tools qt6-wayland qt6-translations-l10n \
-	fonts-dejavu-core dpkg-dev file
-
-# What the tests, benchmarks, sanitizers and fuzzing add.
-TEST_PACKAGES := \
-	clang libclang-rt-14-dev libbenchmark-dev valgrind pkgconf libxcb1-dev \
-	xvfb xauth openbox xdotool x11-utils xclip imagemagick \
-	dbus at-spi2-core python3-pyatspi orca weston \
-	desktop-file-utils appstream man-db groff-base lintian
-
+# The front door: every target installs what is missing, then builds. What
+# radix needs is listed once, in debian/control (see tools/install-deps).
 FUZZ_SECONDS ?= 300
 
 .PHONY: all run-deps deps build test run package bench fuzz sanitize memcheck screenshot clean
@@ -21,10 +7,10 @@ FUZZ_SECONDS ?= 300
 all: build
 
 run-deps:
-	@sh tools/install-deps $(RUN_PACKAGES)
+	@sh tools/install-deps run
 
-deps: run-deps
-	@sh tools/install-deps $(TEST_PACKAGES)
+deps:
+	@sh tools/install-deps test
 
 build: run-deps
 	cmake --preset default
@@ -41,13 +27,13 @@ run: run-deps
 	cmake --build --preset default --target radix
 	build/default/ui/radix
 
-# radix_<version>_<arch>.deb in this folder.
+# radix_<version>_<arch>.deb in this folder, built as Debian builds it
+# (debhelper, dpkg-buildflags), without the tests; with the .changes,
+# .buildinfo and -dbgsym package beside it.
 package: run-deps
-	cmake --preset package
-	cmake --build --preset package
-	cpack --preset package
-	rm -f radix_*.deb
-	cp build/package/radix_*.deb .
+	rm -f radix_*.deb radix-dbgsym_*.deb radix_*.changes radix_*.buildinfo
+	DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -us -uc -Pnocheck
+	mv ../radix_*.deb ../radix-dbgsym_*.deb ../radix_*.changes ../radix_*.buildinfo .
 
 bench: deps
 	$(MAKE) build
@@ -81,4 +67,5 @@ memcheck: deps
 	ctest --test-dir build/default -T memcheck -L unit -j4 --output-on-failure
 
 clean:
-	rm -rf build radix_*.deb
+	rm -rf build obj-* radix_*.deb radix-dbgsym_*.deb radix_*.changes radix_*.buildinfo
+	rm -rf debian/.debhelper debian/radix debian/files debian/*.substvars debian/debhelper-build-stamp

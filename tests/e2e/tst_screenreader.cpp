@@ -34,6 +34,9 @@ private:
     bool StartRadix(const QString &Entry);
 
     XSession FSession{"Перевод чисел", "radix"};
+    // The build's program, unless RADIX_PROGRAM names another copy (the
+    // package's tests name the installed one).
+    const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
     // Orca, and what it says as a debug log on its standard output.
     QProcess FOrca;
     QProcess FRadix;
@@ -103,7 +106,7 @@ QStringList TestScreenReader::Say(const QStringList &Keys, const QString &Until)
 
 bool TestScreenReader::StartRadix(const QString &Entry)
 {
-    if (!FSession.StartRadix(FRadix, RADIX_PROGRAM))
+    if (!FSession.StartRadix(FRadix, FProgram))
         return false;
     const QStringList Said = Say({}, "Введите число text");
     if (!Said.join('|').contains("Введите число text"))

@@ -28,6 +28,9 @@ private:
     bool WaitForErrorBox(bool Open);
 
     WaylandSession FSession{"radix"};
+    // The build's program, unless RADIX_PROGRAM names another copy (the
+    // package's tests name the installed one).
+    const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
     QProcess FRadix;
 };
 
@@ -61,7 +64,7 @@ void TestWayland::startsWithAppId()
     Environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     FRadix.setProcessEnvironment(Environment);
     DieWithTest(FRadix);
-    FRadix.start(RADIX_PROGRAM, {});
+    FRadix.start(FProgram, {});
     QVERIFY(FRadix.waitForStarted());
     const auto Tree = FSession.WaitForTree(
         [](const AccessibleTree &T) { return FindAccessible(T, "frame", "Перевод чисел"); },
@@ -98,7 +101,7 @@ void TestWayland::converts()
     QFETCH(QString, result);
 
     if (FRadix.state() == QProcess::NotRunning)
-        QVERIFY(FSession.StartRadix(FRadix, RADIX_PROGRAM));
+        QVERIFY(FSession.StartRadix(FRadix, FProgram));
     QVERIFY(FSession.Act(FRadix.processId(), {"set-text", entry}));
     QVERIFY(FSession.Act(FRadix.processId(), {"press", button}));
     const auto Shown = FSession.WaitForTree(
@@ -113,7 +116,7 @@ void TestWayland::converts()
 
 void TestWayland::errorBoxComesAndGoes()
 {
-    QVERIFY(FSession.StartRadix(FRadix, RADIX_PROGRAM));
+    QVERIFY(FSession.StartRadix(FRadix, FProgram));
     QVERIFY(FSession.Act(FRadix.processId(), {"set-text", "12abc"}));
     QVERIFY(FSession.Act(FRadix.processId(), {"press", "8-ая система"}));
     QVERIFY2(WaitForErrorBox(true), "no error box");
@@ -154,7 +157,7 @@ void TestWayland::endsOnSigterm()
 {
     QFETCH(bool, errorBoxOpen);
 
-    QVERIFY(FSession.StartRadix(FRadix, RADIX_PROGRAM));
+    QVERIFY(FSession.StartRadix(FRadix, FProgram));
     if (errorBoxOpen) {
         QVERIFY(FSession.Act(FRadix.processId(), {"press", "2-ая система"}));
         QVERIFY(WaitForErrorBox(true));
