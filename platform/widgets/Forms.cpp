@@ -2,6 +2,7 @@
 
 #include "platform/sysutils/SysUtils.h"
 #include "platform/widgets/ApplicationText.h"
+#include "platform/widgets/DesktopAppearance.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/DisplayCheck.h"
 #include "platform/widgets/SessionEnd.h"
@@ -20,6 +21,8 @@
 #include <QStyleFactory>
 #include <QWindow>
 
+#include <optional>
+
 TApplication *Application = nullptr;
 
 namespace {
@@ -29,16 +32,41 @@ QAccessibleInterface *FormAccessible(const QString &, QObject *Object)
     auto *Form = qobject_cast<TForm *>(Object);
     return Form && Form->isWindow() ? new QAccessibleWidget(Form, QAccessible::Window) : nullptr;
 }
+// On a GTK-based desktop Qt would pick its GTK theme, which loads GTK into
+// the program: a third of the start-up, and more memory than the program's
+// own. Of what it gives, the window shows only the palette, which is followed
+// without GTK (TDesktopAppearance); Qt's own theme for these desktops does
+// the rest. Qt 6.4 tries every theme plugin the desktop's name calls for
+// before any theme of its own, so that name is kept from it while it starts.
+// A theme the user names still wins, in QT_QPA_PLATFORMTHEME or, over it, on
+// the command line. Returns the desktop's name, to be put back, or nothing.
+std::optional<QByteArray> AvoidGtkTheme()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"))
+        return std::nullopt;
+    const QByteArray Desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    const QList<QByteArray> Names = Desktop.toUpper().split(':');
+    for (const char *Gtk : {"GNOME", "X-CINNAMON", "UNITY", "MATE", "XFCE", "LXDE"})
+        if (Names.contains(Gtk)) {
+            qputenv("QT_QPA_PLATFORMTHEME", "gnome");
+            qputenv("XDG_CURRENT_DESKTOP", "X-radix");
+            return Desktop;
+        }
+    return std::nullopt;
+}
 } // namespace
 
 std::unique_ptr<TApplication> TApplication::Create(int &Argc, char **Argv)
 {
     auto SessionEnd = std::make_unique<TSessionEnd>();
+    const std::optional<QByteArray> Desktop = AvoidGtkTheme();
     QStyle *Classic = QStyleFactory::create(QStringLiteral("Windows"));
     QApplication::setStyle(Classic);
     WatchDisplayOpening(Argc, Argv);
     std::unique_ptr<TApplication> App(new TApplication(Argc, Argv));
     DisplayOpened();
+    if (Desktop)
+        qputenv("XDG_CURRENT_DESKTOP", *Desktop);
     App->FSessionEnd = std::move(SessionEnd);
     // Qt deletes a style it replaces only if it made it itself.
     if (App->style() != Classic)
@@ -88,6 +116,7 @@ void TApplication::Run()
     if (TForm *Form = MainForm())
         Form->show();
     FSessionEnd->EndLoopOnSignal();
+    (new TDesktopAppearance(this))->Follow();
     exec();
 }
 

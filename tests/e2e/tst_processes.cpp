@@ -222,6 +222,11 @@ void TestProcesses::failsToStart()
     QFETCH(QStringList, environment);
     QFETCH(int, addressSpaceKiB);
     QFETCH(QString, error);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's own reservations need far more than the limit.
+    if (addressSpaceKiB > 0)
+        QSKIP("no address-space limit under AddressSanitizer");
+#endif
 
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})

@@ -1,0 +1,58 @@
+#!/usr/bin/python3
+"""A stand-in for the desktop portal's settings, on the session bus.
+
+    portal_settings.py [NAMESPACE KEY VALUE]...
+
+VALUE is "u:NUMBER" or "s:TEXT". Owns org.freedesktop.portal.Desktop and
+answers org.freedesktop.portal.Settings.Read for the settings given, the
+value wrapped in a variant as the portal wraps it, and with the portal's
+NotFound error for any other. Prints "ready" once it owns the name; runs
+until it is ended.
+"""
+import sys
+
+from gi.repository import Gio, GLib
+
+INTERFACE = """
+<node>
+  <interface name="org.freedesktop.portal.Settings">
+    <method name="Read">
+      <arg type="s" name="namespace" direction="in"/>
+      <arg type="s" name="key" direction="in"/>
+      <arg type="v" name="value" direction="out"/>
+    </method>
+  </interface>
+</node>
+"""
+
+
+def main():
+    words = sys.argv[1:]
+    settings = {}
+    for index in range(0, len(words) - 2, 3):
+        kind, _, text = words[index + 2].partition(":")
+        value = GLib.Variant("u", int(text)) if kind == "u" else GLib.Variant("s", text)
+        settings[(words[index], words[index + 1])] = value
+
+    def on_call(connection, sender, path, interface, method, parameters, invocation):
+        key = tuple(parameters.unpack())
+        if method == "Read" and key in settings:
+            invocation.return_value(GLib.Variant("(v)", (GLib.Variant("v", settings[key]),)))
+        else:
+            invocation.return_dbus_error("org.freedesktop.portal.Error.NotFound", "no such setting")
+
+    def on_bus(connection, name):
+        node = Gio.DBusNodeInfo.new_for_xml(INTERFACE)
+        connection.register_object("/org/freedesktop/portal/desktop", node.interfaces[0],
+                                   on_call, None, None)
+
+    def on_name(connection, name):
+        print("ready", flush=True)
+
+    Gio.bus_own_name(Gio.BusType.SESSION, "org.freedesktop.portal.Desktop",
+                     Gio.BusNameOwnerFlags.NONE, on_bus, on_name, None)
+    GLib.MainLoop().run()
+
+
+if __name__ == "__main__":
+    main()
