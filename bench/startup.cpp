@@ -1,6 +1,8 @@
-// Start-up time and peak memory of two programs, run alternately on the X
-// display in $DISPLAY:
-//   bench_startup RUNS PROGRAM FLOOR
+// Start-up time and peak memory of radix, the floor and, where given, a peer
+// program, run alternately on the X display in $DISPLAY:
+//   bench_startup SETUP RUNS PROGRAM FLOOR [PEER]
+// Each of PROGRAM, FLOOR and PEER may start with NAME=VALUE words, set (or,
+// with no VALUE, unset) for that program alone.
 // Start-up is the time from just before exec until the program's first
 // top-level window is mapped and viewable; peak memory is the child's maximum
 // resident set, read when it has been given 300 ms to paint and then ended
@@ -29,12 +31,47 @@ struct Sample
     double PeakMiB;
 };
 
-Sample RunOnce(xcb_connection_t *Connection, const char *Program)
+// A program as the command line names it: NAME=VALUE words (an empty VALUE
+// unsets NAME) for its environment alone, then the program.
+struct Command
+{
+    std::vector<std::string> Variables;
+    std::string Program;
+};
+
+Command Parse(const std::string &Line)
+{
+    Command Parsed;
+    std::size_t Start = 0;
+    while (Start < Line.size()) {
+        std::size_t End = Line.find(' ', Start);
+        if (End == std::string::npos)
+            End = Line.size();
+        const std::string Word = Line.substr(Start, End - Start);
+        if (Word.find('=') != std::string::npos && Parsed.Program.empty())
+            Parsed.Variables.push_back(Word);
+        else if (!Word.empty())
+            Parsed.Program = Word;
+        Start = End + 1;
+    }
+    return Parsed;
+}
+
+Sample RunOnce(xcb_connection_t *Connection, const Command &Run)
 {
     const auto Start = std::chrono::steady_clock::now();
     const pid_t Child = fork();
     if (Child == 0) {
-        execl(Program, Program, static_cast<char *>(nullptr));
+        for (const std::string &Variable : Run.Variables) {
+            const std::size_t Equals = Variable.find('=');
+            const std::string Name = Variable.substr(0, Equals),
+                              Value = Variable.substr(Equals + 1);
+            if (Value.empty())
+                unsetenv(Name.c_str());
+            else
+                setenv(Name.c_str(), Value.c_str(), 1);
+        }
+        execl(Run.Program.c_str(), Run.Program.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
 
@@ -85,12 +122,16 @@ Summary Summarise(std::vector<double> Values)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s RUNS PROGRAM FLOOR\n", argv[0]);
+    if (argc < 5 || argc > 6) {
+        std::fprintf(stderr, "usage: %s SETUP RUNS PROGRAM FLOOR [PEER]\n", argv[0]);
         return 2;
     }
-    const int Runs = std::max(1, std::atoi(argv[1]));
-    const char *Programs[2] = {argv[2], argv[3]};
+    const char *Setup = argv[1];
+    const int Runs = std::max(1, std::atoi(argv[2]));
+    std::vector<Command> Commands;
+    for (int Arg = 3; Arg < argc; ++Arg)
+        Commands.push_back(Parse(argv[Arg]));
+    const std::size_t Count = Commands.size();
 
     xcb_connection_t *Connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(Connection)) {
@@ -102,35 +143,35 @@ int main(int argc, char *argv[])
     xcb_change_window_attributes(Connection, Screen->root, XCB_CW_EVENT_MASK, &Mask);
     xcb_flush(Connection);
 
-    std::vector<double> Times[2], Peaks[2];
-    for (const char *Program : Programs)
-        RunOnce(Connection, Program);
-    for (int Run = 0; Run < Runs; ++Run)
-        for (int Which = 0; Which < 2; ++Which) {
-            const Sample S = RunOnce(Connection, Programs[Which]);
+    std::vector<std::vector<double>> Times(Count), Peaks(Count);
+    for (const Command &Run : Commands)
+        RunOnce(Connection, Run);
+    for (int Round = 0; Round < Runs; ++Round)
+        for (std::size_t Which = 0; Which < Count; ++Which) {
+            const Sample S = RunOnce(Connection, Commands[Which]);
             Times[Which].push_back(S.Milliseconds);
             Peaks[Which].push_back(S.PeakMiB);
         }
     xcb_disconnect(Connection);
 
-    const char *Names[2] = {"radix", "floor"};
-    std::printf("Start-up under Xvfb without a window manager, %d runs each, alternating, "
+    const char *Names[] = {"radix", "floor", "peer"};
+    std::printf("%s: start-up under Xvfb without a window manager, %d runs each, alternating, "
                 "after one warm-up run each\n",
-                Runs);
-    std::printf("  (floor: a bare Qt Widgets window with the same eight controls)\n");
-    Summary T[2], P[2];
-    for (int Which = 0; Which < 2; ++Which) {
+                Setup, Runs);
+    std::vector<Summary> T(Count), P(Count);
+    for (std::size_t Which = 0; Which < Count; ++Which) {
         T[Which] = Summarise(Times[Which]);
         P[Which] = Summarise(Peaks[Which]);
-        std::printf("  %-5s exec to window viewable: median %7.1f ms (range %.1f-%.1f)   "
-                    "peak resident: median %6.1f MiB (range %.1f-%.1f)\n",
-                    Names[Which], T[Which].Median, T[Which].Low, T[Which].High, P[Which].Median,
-                    P[Which].Low, P[Which].High);
+        std::printf("  %-5s %-40s exec to window viewable: median %7.1f ms (range %.1f-%.1f)   "
+                    "peak resident: median %6.1f MiB\n",
+                    Names[Which], argv[3 + Which], T[Which].Median, T[Which].Low, T[Which].High,
+                    P[Which].Median);
     }
-    const double TimeRatio = T[0].Median / T[1].Median;
-    const double MemoryRatio = P[0].Median / P[1].Median;
-    std::printf("  radix / floor: start-up %.2f (target at most 1.25), peak memory %.2f "
-                "(target at most 1.20)\n",
-                TimeRatio, MemoryRatio);
+    std::printf("  radix / floor: start-up %.2f (target at most 1.10), peak memory %.2f "
+                "(target at most 1.05)\n",
+                T[0].Median / T[1].Median, P[0].Median / P[1].Median);
+    if (Count == 3)
+        std::printf("  peer / radix: start-up %.2f (target at least 2)\n",
+                    T[2].Median / T[0].Median);
     return 0;
 }
