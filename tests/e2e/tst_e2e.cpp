@@ -24,6 +24,7 @@ private slots:
     void copiesResult_data();
     void copiesResult();
     void announcesResult();
+    void completesStartupNotification();
     void fitsScreen_data();
     void fitsScreen();
     void closes_data();
@@ -325,6 +326,35 @@ void TestEndToEnd::announcesResult()
     const Accessible *Entry = FindAccessible(Tree, "text");
     QVERIFY2(Entry, "no entry field");
     QVERIFY(Entry->Description.contains("шестнадцатеричное"));
+}
+
+// Started by a launcher that shows a busy cursor (the desktop entry says
+// StartupNotify), the program tells it that it is up once its window maps.
+void TestEndToEnd::completesStartupNotification()
+{
+    // The messages that launchers listen for go to the root window.
+    QProcess Root;
+    Root.setProcessEnvironment(FSession.Environment());
+    DieWithTest(Root);
+    Root.start("stdbuf", {"-oL", "xev", "-root", "-event", "property"});
+    QVERIFY(Root.waitForStarted());
+    // It listens once it sees a property of the root window change.
+    QByteArray Seen;
+    for (int Wait = 0; Wait < 50 && !Seen.contains("_RADIX_TEST"); ++Wait) {
+        FSession.Run("xprop", {"-root", "-f", "_RADIX_TEST", "8s", "-set", "_RADIX_TEST", "1"});
+        Root.waitForReadyRead(100);
+        Seen += Root.readAll();
+    }
+    QVERIFY2(Seen.contains("_RADIX_TEST"), "xev does not listen");
+
+    QVERIFY(
+        FSession.StartRadix(FRadix, FProgram, {}, {{"DESKTOP_STARTUP_ID", "radix-test_TIME0"}}));
+    for (int Wait = 0; Wait < 50 && !Seen.contains("_NET_STARTUP_INFO_BEGIN"); ++Wait) {
+        Root.waitForReadyRead(100);
+        Seen += Root.readAll();
+    }
+    EndProcess(Root);
+    QVERIFY2(Seen.contains("_NET_STARTUP_INFO_BEGIN"), "no start-up message on the root window");
 }
 
 void TestEndToEnd::fitsScreen_data()
