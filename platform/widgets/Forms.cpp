@@ -32,6 +32,7 @@ QAccessibleInterface *FormAccessible(const QString &, QObject *Object)
     auto *Form = qobject_cast<TForm *>(Object);
     return Form && Form->isWindow() ? new QAccessibleWidget(Form, QAccessible::Window) : nullptr;
 }
+
 // On a GTK-based desktop Qt would pick its GTK theme, which loads GTK into
 // the program: a third of the start-up, and more memory than the program's
 // own. Of what it gives, the window shows only the palette, which is followed

@@ -113,6 +113,8 @@ TEdit::TEdit(QWidget *Parent) : QLineEdit(Parent)
             GiveBackMemory();
         FLongText = Text.size() > LongPasteLength;
     });
+    // A new edit after an undone long one leaves nothing to redo.
+    connect(this, &QLineEdit::textEdited, this, [this] { FAfterUndo.reset(); });
 }
 
 void TEdit::focusInEvent(QFocusEvent *Event)
