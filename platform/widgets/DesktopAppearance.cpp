@@ -12,7 +12,7 @@ namespace {
 // The portal answers with the value wrapped in one or two variants.
 QVariant Unwrapped(QVariant Value)
 {
-    while (Value.canConvert<QDBusVariant>() && Value.userType() == qMetaTypeId<QDBusVariant>())
+    while (Value.userType() == qMetaTypeId<QDBusVariant>())
         Value = Value.value<QDBusVariant>().variant();
     return Value;
 }

@@ -42,43 +42,52 @@ QByteArray Quoted(const QByteArray &Name)
     return '"' + Name + '"';
 }
 
-// What one held message says failed, or nothing. Qt names no reason in its
-// API; its platform plugins say it in these words, pinned by tst_processes.
-QByteArray Failure(const THeldMessage &Message)
+// What one held message says failed.
+struct TFailure
+{
+    enum { None, Display, Plugin } Kind = None;
+    QByteArray Text;
+};
+
+// Qt names no reason in its API; its platform plugins say it in these words,
+// pinned by tst_processes.
+TFailure Failure(const THeldMessage &Message)
 {
     if (qstrcmp(Message.Category, "qt.qpa.xcb") == 0 &&
         Message.Text.startsWith(QLatin1String("could not connect to display")))
-        return XDisplay.isEmpty() ? "cannot open display: DISPLAY is not set"
-                                  : "cannot open display " + Quoted(XDisplay);
+        return {TFailure::Display, XDisplay.isEmpty() ? "cannot open display: DISPLAY is not set"
+                                                      : "cannot open display " + Quoted(XDisplay)};
     if (Message.Text.startsWith(QLatin1String("Failed to create wl_display"))) {
         const QByteArray Wayland = qEnvironmentVariable("WAYLAND_DISPLAY", "wayland-0").toUtf8();
-        return "cannot open Wayland display " + Quoted(Wayland);
+        return {TFailure::Display, "cannot open Wayland display " + Quoted(Wayland)};
     }
     if (qstrcmp(Message.Category, "qt.qpa.plugin") != 0)
         return {};
     static const QRegularExpression Plugin(QStringLiteral("platform plugin \"([^\"]*)\""));
     const QByteArray Name = Plugin.match(Message.Text).captured(1).toUtf8();
     if (Message.Text.startsWith(QLatin1String("Could not find")))
-        return "no platform " + Quoted(Name);
+        return {TFailure::Plugin, "no platform " + Quoted(Name)};
     // Found but not started: where no display failed, the plugin could not
     // be loaded, which under an address-space limit is for want of memory.
     rlimit Limit = {};
     if (getrlimit(RLIMIT_AS, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY)
-        return "not enough memory to start the " + Name + " platform";
-    return "cannot start the " + Name + " platform";
+        return {TFailure::Plugin, "not enough memory to start the " + Name + " platform"};
+    return {TFailure::Plugin, "cannot start the " + Name + " platform"};
 }
 
 // One line for everything that failed, in the order Qt tried it.
 QByteArray FailureLine()
 {
     QByteArrayList Failures;
+    auto Last = TFailure::None;
     for (const THeldMessage &Message : std::as_const(Held)) {
-        const QByteArray Part = Failure(Message);
+        const TFailure Part = Failure(Message);
         // A plugin that could not open its display then says it did not start.
-        const bool SaidAlready = Part.contains(" platform") && !Failures.isEmpty() &&
-                                 Failures.last().startsWith("cannot open");
-        if (!Part.isEmpty() && !SaidAlready)
-            Failures << Part;
+        if (Part.Kind == TFailure::None ||
+            (Part.Kind == TFailure::Plugin && Last == TFailure::Display))
+            continue;
+        Failures << Part.Text;
+        Last = Part.Kind;
     }
     if (Failures.isEmpty())
         Failures << "cannot start the window system";

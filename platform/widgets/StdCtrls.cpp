@@ -166,23 +166,23 @@ void TEdit::mouseReleaseEvent(QMouseEvent *Event)
 void TEdit::contextMenuEvent(QContextMenuEvent *Event)
 {
     QMenu *Menu = createStandardContextMenu();
-    const auto Item = [&](const char *Words, void (QLineEdit::*Qts)(), void (TEdit::*Ours)()) {
+    // The item, now calling Ours in place of Qts; nullptr if there is none.
+    const auto Rewire = [&](const char *Words, void (QLineEdit::*Qts)(),
+                            void (TEdit::*Ours)()) -> QAction * {
         const QString Text = QCoreApplication::translate("QLineEdit", Words);
         for (QAction *Action : Menu->actions())
             if (Action->text().section(u'\t', 0, 0) == Text &&
-                disconnect(Action, &QAction::triggered, this, Qts))
+                disconnect(Action, &QAction::triggered, this, Qts)) {
                 connect(Action, &QAction::triggered, this, Ours);
+                return Action;
+            }
+        return nullptr;
     };
-    Item("&Paste", &QLineEdit::paste, &TEdit::Paste);
-    Item("&Undo", &QLineEdit::undo, &TEdit::Undo);
-    Item("&Redo", &QLineEdit::redo, &TEdit::Redo);
-    for (QAction *Action : Menu->actions()) {
-        const QString Text = Action->text().section(u'\t', 0, 0);
-        if (Text == QCoreApplication::translate("QLineEdit", "&Undo"))
-            Action->setEnabled(isUndoAvailable() || FBeforeLongEdit);
-        else if (Text == QCoreApplication::translate("QLineEdit", "&Redo"))
-            Action->setEnabled(isRedoAvailable() || FAfterUndo);
-    }
+    Rewire("&Paste", &QLineEdit::paste, &TEdit::Paste);
+    if (QAction *Undo = Rewire("&Undo", &QLineEdit::undo, &TEdit::Undo))
+        Undo->setEnabled(isUndoAvailable() || FBeforeLongEdit);
+    if (QAction *Redo = Rewire("&Redo", &QLineEdit::redo, &TEdit::Redo))
+        Redo->setEnabled(isRedoAvailable() || FAfterUndo);
     // As Qt shows it: without waiting for it to close.
     Menu->setAttribute(Qt::WA_DeleteOnClose);
     Menu->popup(Event->globalPos());
