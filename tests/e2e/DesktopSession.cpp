@@ -9,9 +9,13 @@
 #include <csignal>
 #include <sys/prctl.h>
 
-void DieWithTest(QProcess &Process)
+void DieWithTest(QProcess &Process, const std::function<void()> &InChild)
 {
-    Process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    Process.setChildProcessModifier([InChild] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (InChild)
+            InChild();
+    });
 }
 
 void EndProcess(QProcess &Process)

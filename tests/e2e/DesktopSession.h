@@ -84,8 +84,9 @@ private:
 
 // Has Process killed when the test process ends, however it ends: a test
 // that crashes leaves no display server, bus or program behind. Call it
-// before Process starts.
-void DieWithTest(QProcess &Process);
+// before Process starts; InChild, if given, runs in the child too, before it
+// execs.
+void DieWithTest(QProcess &Process, const std::function<void()> &InChild = {});
 // Kills Process, if it still runs, and waits for it.
 void EndProcess(QProcess &Process);
 

@@ -104,7 +104,8 @@ void TestDesktop::followsPreference()
     QVERIFY2(FSession.MainWindowOf(FRadix), "no window");
 
     if (dark) {
-        QTRY_VERIFY_WITH_TIMEOUT(Background() >= 0 && Background() < 128, 10000);
+        int Grey = -1;
+        QTRY_VERIFY_WITH_TIMEOUT((Grey = Background()) >= 0 && Grey < 128, 10000);
     } else {
         // Time for an answer that would have made it dark.
         QTest::qWait(1000);

@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -238,8 +237,7 @@ void TestProcesses::failsToStart()
         Environment.insert(Variable.section('=', 0, 0), Variable.section('=', 1));
     QProcess Radix;
     Radix.setProcessEnvironment(Environment);
-    Radix.setChildProcessModifier([addressSpaceKiB] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    DieWithTest(Radix, [addressSpaceKiB] {
         if (addressSpaceKiB > 0) {
             const rlimit Limit = {rlim_t(addressSpaceKiB) * 1024, rlim_t(addressSpaceKiB) * 1024};
             ::setrlimit(RLIMIT_AS, &Limit);
