@@ -44,6 +44,12 @@ QString DesktopSession::StartBase()
     if (!FRuntimeDir.isValid())
         return "no runtime folder";
     FEnvironment.insert("XDG_RUNTIME_DIR", FRuntimeDir.path());
+    // A home of the session's own, for whatever it starts or the bus starts
+    // on demand (dconf, a screen reader's settings, a portal): nothing is
+    // written to the user's.
+    FEnvironment.insert("HOME", FRuntimeDir.path());
+    for (const char *Variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        FEnvironment.remove(Variable);
     const QString Bus = StartDaemon(FBus, "dbus-daemon",
                                     {"--session", "--nofork", "--nopidfile", "--print-address=1"});
     if (Bus.isEmpty())

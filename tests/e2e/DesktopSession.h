@@ -1,5 +1,5 @@
 // A desktop session of the tests' own, the part every kind shares: a runtime
-// folder, a D-Bus session bus (which starts the accessibility bus on demand),
+// folder (also its home), a D-Bus session bus (which starts the accessibility bus on demand),
 // the program started in it, and what a screen reader sees of it (AT-SPI,
 // through atspi_tree.py) and can do with it (atspi_act.py). XSession and
 // WaylandSession add the display server.

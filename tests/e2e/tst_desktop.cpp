@@ -1,6 +1,8 @@
 // The window on a GNOME desktop: the dark or light preference followed from
-// the desktop portal (a stand-in of the test's own, portal_settings.py, on
-// the session's bus), and GTK left out unless the user names its theme.
+// the desktop portal, and GTK left out unless the user names its theme. The
+// portal is a stand-in of the test's own (portal_settings.py) for each kind
+// of answer, and the real one (xdg-desktop-portal with its GTK backend,
+// reading dconf) as a GNOME session starts it.
 #include "e2e/XSession.h"
 
 #include <QFile>
@@ -17,10 +19,16 @@ private slots:
 
     void followsPreference_data();
     void followsPreference();
+    void followsRealPortal_data();
+    void followsRealPortal();
 
 private:
-    // The grey level of the window's background, 0 to 255; -1 if unknown.
-    int Background();
+    // Starts the program in Session on a GNOME desktop, with Variables added.
+    bool StartRadix(const XSession &Session, const QStringList &Variables = {});
+    // The grey level of the window's background in Session, 0 to 255; -1 if
+    // unknown.
+    int Background(const XSession &Session);
+    bool LoadsGtk();
 
     XSession FSession{"Перевод чисел", "radix"};
     const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
@@ -39,14 +47,27 @@ void TestDesktop::cleanup()
     EndProcess(FPortal);
 }
 
-int TestDesktop::Background()
+bool TestDesktop::StartRadix(const XSession &Session, const QStringList &Variables)
 {
-    const std::optional<QString> Window = FSession.MainWindowOf(FRadix);
+    QProcessEnvironment Environment = Session.Environment();
+    Environment.insert("XDG_CURRENT_DESKTOP", "GNOME");
+    for (const QString &Variable : Variables)
+        Environment.insert(Variable.section('=', 0, 0), Variable.section('=', 1));
+    FRadix.setProcessEnvironment(Environment);
+    FRadix.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    DieWithTest(FRadix);
+    FRadix.start(FProgram, {});
+    return FRadix.waitForStarted() && Session.MainWindowOf(FRadix);
+}
+
+int TestDesktop::Background(const XSession &Session)
+{
+    const std::optional<QString> Window = Session.MainWindowOf(FRadix);
     if (!Window)
         return -1;
     // Inside the client area, clear of every control.
     const QString Pixel =
-        FSession.Run("import", {"-window", *Window, "-crop", "1x1+20+20", "-depth", "8", "txt:-"})
+        Session.Run("import", {"-window", *Window, "-crop", "1x1+20+20", "-depth", "8", "txt:-"})
             .value_or("");
     const QRegularExpressionMatch Match =
         QRegularExpression(R"(\((\d+),(\d+),(\d+))").match(Pixel.section('\n', 1));
@@ -55,6 +76,12 @@ int TestDesktop::Background()
     return (Match.captured(1).toInt() * 299 + Match.captured(2).toInt() * 587 +
             Match.captured(3).toInt() * 114) /
            1000;
+}
+
+bool TestDesktop::LoadsGtk()
+{
+    QFile Maps(QString("/proc/%1/maps").arg(FRadix.processId()));
+    return Maps.open(QIODevice::ReadOnly) && Maps.readAll().contains("libgtk-3.so");
 }
 
 void TestDesktop::followsPreference_data()
@@ -73,7 +100,9 @@ void TestDesktop::followsPreference_data()
     QTest::newRow("light colour scheme")
         << QStringList{"org.freedesktop.appearance", "color-scheme", "u:2"} << QString() << false
         << false;
-    QTest::newRow("no portal") << QStringList() << QString() << false << false;
+    // No stand-in; where the real portal is installed the bus starts it, but
+    // it has no backend for this session's desktop.
+    QTest::newRow("no portal answering") << QStringList() << QString() << false << false;
     QTest::newRow("GTK theme named") << QStringList() << "gtk3" << false << true;
 }
 
@@ -92,30 +121,63 @@ void TestDesktop::followsPreference()
         QVERIFY(FPortal.waitForReadyRead(10000));
         QCOMPARE(FPortal.readLine().trimmed(), QByteArray("ready"));
     }
-    QProcessEnvironment Environment = FSession.Environment();
-    Environment.insert("XDG_CURRENT_DESKTOP", "GNOME");
-    if (!theme.isNull())
-        Environment.insert("QT_QPA_PLATFORMTHEME", theme);
-    FRadix.setProcessEnvironment(Environment);
-    FRadix.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    DieWithTest(FRadix);
-    FRadix.start(FProgram, {});
-    QVERIFY(FRadix.waitForStarted());
-    QVERIFY2(FSession.MainWindowOf(FRadix), "no window");
+    QVERIFY2(StartRadix(FSession, theme.isNull() ? QStringList()
+                                                 : QStringList{"QT_QPA_PLATFORMTHEME=" + theme}),
+             "no window");
 
     if (dark) {
         int Grey = -1;
-        QTRY_VERIFY_WITH_TIMEOUT((Grey = Background()) >= 0 && Grey < 128, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((Grey = Background(FSession)) >= 0 && Grey < 128, 10000);
     } else {
         // Time for an answer that would have made it dark.
         QTest::qWait(1000);
-        const int Grey = Background();
+        const int Grey = Background(FSession);
         QVERIFY2(Grey >= 128, qPrintable(QString::number(Grey)));
     }
+    QCOMPARE(LoadsGtk(), gtk);
+}
 
-    QFile Maps(QString("/proc/%1/maps").arg(FRadix.processId()));
-    QVERIFY(Maps.open(QIODevice::ReadOnly));
-    QCOMPARE(Maps.readAll().contains("libgtk-3.so"), gtk);
+void TestDesktop::followsRealPortal_data()
+{
+    QTest::addColumn<QString>("scheme"); // GNOME's color-scheme in dconf
+    QTest::addColumn<bool>("dark");
+
+    QTest::newRow("prefer-dark") << "prefer-dark" << true;
+    QTest::newRow("default") << "default" << false;
+}
+
+void TestDesktop::followsRealPortal()
+{
+    QFETCH(QString, scheme);
+    QFETCH(bool, dark);
+
+    if (!QFile::exists("/usr/libexec/xdg-desktop-portal") ||
+        !QFile::exists("/usr/libexec/xdg-desktop-portal-gtk"))
+        QSKIP("xdg-desktop-portal and xdg-desktop-portal-gtk are not installed");
+    // A session of its own, whose bus starts the portal, its GTK backend and
+    // dconf on demand, as a GNOME session's does.
+    XSession Own{"Перевод чисел", "radix"};
+    const QString Failure = Own.Start();
+    QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
+    QVERIFY(
+        Own.Run("dbus-update-activation-environment",
+                {"DISPLAY=" + Own.Environment().value("DISPLAY"), "XDG_CURRENT_DESKTOP=GNOME"}));
+    QVERIFY(Own.Run("dconf",
+                    {"write", "/org/gnome/desktop/interface/color-scheme", "'" + scheme + "'"}));
+
+    QVERIFY2(StartRadix(Own), "no window");
+    if (dark) {
+        int Grey = -1;
+        QTRY_VERIFY_WITH_TIMEOUT((Grey = Background(Own)) >= 0 && Grey < 128, 10000);
+    } else {
+        // The portal starts on the first question: time for it, and for an
+        // answer that would have made the window dark.
+        QTest::qWait(3000);
+        const int Grey = Background(Own);
+        QVERIFY2(Grey >= 128, qPrintable(QString::number(Grey)));
+    }
+    QVERIFY(!LoadsGtk());
+    EndProcess(FRadix);
 }
 
 QTEST_GUILESS_MAIN(TestDesktop)

@@ -47,9 +47,8 @@ void TestScreenReader::initTestCase()
     const QString Failure = FSession.Start();
     QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
     QProcessEnvironment Environment = FSession.Environment();
-    const QString Home = Environment.value("XDG_RUNTIME_DIR");
-    // Orca's own words in English, its settings in the test's own folder.
-    Environment.insert("HOME", Home);
+    // Orca's own words in English; its settings in the session's home.
+    const QString Home = Environment.value("HOME");
     Environment.insert("LANGUAGE", "en");
     Environment.insert("LC_ALL", "C.UTF-8");
     FOrca.setProcessEnvironment(Environment);
