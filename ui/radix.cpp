@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
 #include <QPixmap>
 
 #include <cstdio>
@@ -34,13 +35,17 @@ bool AnswerInformationRequest(int argc, char *argv[])
 }
 
 // Every size compiled in (ui/CMakeLists.txt), so that the window manager
-// picks a sharp one. Named as PNG, the files are decoded by Qt's own reader
-// with no image plugin loaded to guess their format.
+// picks a sharp one. The files are read as PNG by Qt's own reader: with
+// format detection on, a reader would load every image plugin to ask it, and
+// a QPixmap loaded by name would read the clock for its cache key.
 QIcon ApplicationIcon()
 {
     QIcon Icon;
-    for (const QFileInfo &File : QDir(QStringLiteral(":/icons")).entryInfoList())
-        Icon.addPixmap(QPixmap(File.filePath(), "PNG"));
+    for (const QFileInfo &File : QDir(QStringLiteral(":/icons")).entryInfoList()) {
+        QImageReader Reader(File.filePath(), "png");
+        Reader.setAutoDetectImageFormat(false);
+        Icon.addPixmap(QPixmap::fromImage(Reader.read()));
+    }
     return Icon;
 }
 

@@ -153,6 +153,16 @@ QList<QWidget *> TForm::Controls() const
 
 void TForm::Loaded()
 {
+    // The controls stand on a child of the form's own rather than on a
+    // scrolled page, which Qt's form compiler makes without a parent: made
+    // there, each control would lay out its text in the application's font
+    // before taking the form's, and look both up, a tenth of the start-up.
+    // The form scrolls it from now on.
+    auto *ClientArea =
+        findChild<QWidget *>(QStringLiteral("ClientArea"), Qt::FindDirectChildrenOnly);
+    if (!ClientArea)
+        qFatal("%s has no ClientArea", metaObject()->className());
+    setWidget(ClientArea);
     // The description gives the outer size; the frame is known once shown.
     FOuterSize = size();
     move(property("Left").toInt(), property("Top").toInt());

@@ -16,8 +16,10 @@ class TSessionEnd;
 using TObject = QObject;
 
 // A window built from a form description (a Qt Designer file). Its controls
-// are created and placed by the description; the form gives them what the
-// description can only name:
+// are created and placed by the description, on a child named "ClientArea"
+// (the description declares TForm as a plain widget, so that they are made
+// with the form's font); the form gives them what the description can only
+// name:
 // - "Left" and "Top" place the window's outer top-left corner on the screen,
 //   and its designed size is the outer size, frame included; a window that
 //   does not fit its screen so is moved and made smaller to fit;
