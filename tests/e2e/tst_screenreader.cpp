@@ -25,8 +25,8 @@ private slots:
 private:
     // Sends Keys (xdotool's names) and returns what Orca says from then on,
     // once it has said something that contains Until; what it said so far,
-    // if it does not within ten seconds.
-    QStringList Say(const QStringList &Keys, const QString &Until);
+    // if it does not within Seconds.
+    QStringList Say(const QStringList &Keys, const QString &Until, int Seconds = 10);
     // What Orca said since the last call.
     QStringList Speech();
     // Starts the program and types Entry into it, once Orca has presented
@@ -60,7 +60,9 @@ void TestScreenReader::initTestCase()
                 {"--quiet", "--flush", "--return", "--command",
                  "orca --user-prefs " + Home + "/orca --debug-file /dev/stdout", "/dev/null"});
     QVERIFY2(FOrca.waitForStarted(), "orca did not start");
-    QVERIFY2(Say({}, "Screen reader on").join('|').contains("Screen reader on"),
+    // Orca's start, in Python, takes a good while when the other tests keep
+    // both cores busy.
+    QVERIFY2(Say({}, "Screen reader on", 60).join('|').contains("Screen reader on"),
              "orca did not come up");
 }
 
@@ -87,13 +89,13 @@ QStringList TestScreenReader::Speech()
     return Said;
 }
 
-QStringList TestScreenReader::Say(const QStringList &Keys, const QString &Until)
+QStringList TestScreenReader::Say(const QStringList &Keys, const QString &Until, int Seconds)
 {
     Speech();
     if (!Keys.isEmpty() && !FSession.Xdotool(QStringList{"key", "--delay", "100"} + Keys))
         return {"(xdotool failed)"};
     QStringList Said;
-    const QDeadlineTimer Deadline(10000);
+    const QDeadlineTimer Deadline(Seconds * 1000);
     while (!Deadline.hasExpired()) {
         Said << Speech();
         if (Said.join('|').contains(Until))
