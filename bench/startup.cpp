@@ -1,20 +1,22 @@
 // Start-up time and peak memory of radix, the floor and, where given, a peer
-// program, run alternately on the X display in $DISPLAY:
-//   bench_startup SETUP RUNS PROGRAM FLOOR [PEER]
+// program, run alternately on the X display in $DISPLAY or, with
+// --weston-log, in the weston whose protocol log that is (see WindowWatch.h):
+//   bench_startup [--weston-log FILE] SETUP RUNS PROGRAM FLOOR [PEER]
 // Each of PROGRAM, FLOOR and PEER may start with NAME=VALUE words, set (or,
 // with no VALUE, unset) for that program alone.
 // Start-up is the time from just before exec until the program's first
-// top-level window is mapped and viewable; peak memory is the child's maximum
-// resident set, read when it has been given 300 ms to paint and then ended
-// with SIGTERM. One warm-up run of
-// each comes first and is not counted.
-#include <xcb/xcb.h>
+// top-level window is shown, and on X11 also until it is first painted; peak
+// memory is the child's maximum resident set, read when it has been given
+// 300 ms to paint and then ended with SIGTERM. One warm-up run of each comes
+// first and is not counted.
+#include "WindowWatch.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ namespace {
 
 struct Sample
 {
-    double Milliseconds;
+    ShownTimes Times;
     double PeakMiB;
 };
 
@@ -57,9 +59,10 @@ Command Parse(const std::string &Line)
     return Parsed;
 }
 
-Sample RunOnce(xcb_connection_t *Connection, const Command &Run)
+Sample RunOnce(WindowWatch &Watch, const Command &Run)
 {
-    const auto Start = std::chrono::steady_clock::now();
+    Watch.Arm();
+    const auto Start = WindowWatch::Clock::now();
     const pid_t Child = fork();
     if (Child == 0) {
         for (const std::string &Variable : Run.Variables) {
@@ -74,27 +77,7 @@ Sample RunOnce(xcb_connection_t *Connection, const Command &Run)
         execl(Run.Program.c_str(), Run.Program.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
-
-    // Without a window manager a top-level window maps straight away; the
-    // root's substructure events report it.
-    double Milliseconds = -1;
-    while (xcb_generic_event_t *Event = xcb_wait_for_event(Connection)) {
-        const bool Mapped = (Event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-        const xcb_window_t Window = reinterpret_cast<xcb_map_notify_event_t *>(Event)->window;
-        std::free(Event);
-        if (!Mapped)
-            continue;
-        xcb_get_window_attributes_reply_t *Attributes = xcb_get_window_attributes_reply(
-            Connection, xcb_get_window_attributes(Connection, Window), nullptr);
-        const bool Viewable = Attributes && Attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(Attributes);
-        if (Viewable) {
-            Milliseconds =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
-                    .count();
-            break;
-        }
-    }
+    const ShownTimes Times = Watch.Wait(Start);
 
     // Time to paint the window, so both programs have drawn it when they end.
     usleep(300 * 1000);
@@ -102,7 +85,7 @@ Sample RunOnce(xcb_connection_t *Connection, const Command &Run)
     int Status = 0;
     rusage Usage = {};
     wait4(Child, &Status, 0, &Usage);
-    return {Milliseconds, Usage.ru_maxrss / 1024.0};
+    return {Times, Usage.ru_maxrss / 1024.0};
 }
 
 struct Summary
@@ -122,8 +105,15 @@ Summary Summarise(std::vector<double> Values)
 
 int main(int argc, char *argv[])
 {
+    const char *WestonLog = nullptr;
+    if (argc > 2 && std::strcmp(argv[1], "--weston-log") == 0) {
+        WestonLog = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 5 || argc > 6) {
-        std::fprintf(stderr, "usage: %s SETUP RUNS PROGRAM FLOOR [PEER]\n", argv[0]);
+        std::fprintf(stderr, "usage: bench_startup [--weston-log FILE] SETUP RUNS PROGRAM FLOOR "
+                             "[PEER]\n");
         return 2;
     }
     const char *Setup = argv[1];
@@ -133,45 +123,42 @@ int main(int argc, char *argv[])
         Commands.push_back(Parse(argv[Arg]));
     const std::size_t Count = Commands.size();
 
-    xcb_connection_t *Connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(Connection)) {
-        std::fprintf(stderr, "cannot open the X display\n");
+    const std::unique_ptr<WindowWatch> Watch = WestonLog ? WatchWeston(WestonLog) : WatchX11();
+    if (!Watch)
         return 1;
-    }
-    const xcb_screen_t *Screen = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data;
-    const std::uint32_t Mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(Connection, Screen->root, XCB_CW_EVENT_MASK, &Mask);
-    xcb_flush(Connection);
-
-    std::vector<std::vector<double>> Times(Count), Peaks(Count);
+    std::vector<std::vector<double>> Shown(Count), Painted(Count), Peaks(Count);
     for (const Command &Run : Commands)
-        RunOnce(Connection, Run);
+        RunOnce(*Watch, Run);
     for (int Round = 0; Round < Runs; ++Round)
         for (std::size_t Which = 0; Which < Count; ++Which) {
-            const Sample S = RunOnce(Connection, Commands[Which]);
-            Times[Which].push_back(S.Milliseconds);
+            const Sample S = RunOnce(*Watch, Commands[Which]);
+            Shown[Which].push_back(S.Times.Shown);
+            Painted[Which].push_back(S.Times.Painted);
             Peaks[Which].push_back(S.PeakMiB);
         }
-    xcb_disconnect(Connection);
 
     const char *Names[] = {"radix", "floor", "peer"};
-    std::printf("%s: start-up under Xvfb without a window manager, %d runs each, alternating, "
-                "after one warm-up run each\n",
-                Setup, Runs);
-    std::vector<Summary> T(Count), P(Count);
+    std::printf("%s: %d runs each, alternating, after one warm-up run each\n", Setup, Runs);
+    std::vector<Summary> S(Count), P(Count), M(Count);
     for (std::size_t Which = 0; Which < Count; ++Which) {
-        T[Which] = Summarise(Times[Which]);
-        P[Which] = Summarise(Peaks[Which]);
-        std::printf("  %-5s %-40s exec to window viewable: median %7.1f ms (range %.1f-%.1f)   "
-                    "peak resident: median %6.1f MiB\n",
-                    Names[Which], argv[3 + Which], T[Which].Median, T[Which].Low, T[Which].High,
-                    P[Which].Median);
+        S[Which] = Summarise(Shown[Which]);
+        P[Which] = Summarise(Painted[Which]);
+        M[Which] = Summarise(Peaks[Which]);
+        std::printf("  %s  %s\n    %s: median %.1f ms (range %.1f-%.1f)", Names[Which],
+                    argv[3 + Which], Watch->ShownName(), S[Which].Median, S[Which].Low,
+                    S[Which].High);
+        if (Watch->PaintedName())
+            std::printf(", %s: median %.1f ms (range %.1f-%.1f)", Watch->PaintedName(),
+                        P[Which].Median, P[Which].Low, P[Which].High);
+        std::printf(", peak resident: median %.1f MiB\n", M[Which].Median);
     }
-    std::printf("  radix / floor: start-up %.2f (target at most 1.10), peak memory %.2f "
-                "(target at most 1.05)\n",
-                T[0].Median / T[1].Median, P[0].Median / P[1].Median);
+    std::printf("  radix / floor: start-up %.2f", S[0].Median / S[1].Median);
+    if (Watch->PaintedName())
+        std::printf(", first paint %.2f", P[0].Median / P[1].Median);
+    std::printf(" (target at most 1.10), peak memory %.2f (target at most 1.05)\n",
+                M[0].Median / M[1].Median);
     if (Count == 3)
         std::printf("  peer / radix: start-up %.2f (target at least 2)\n",
-                    T[2].Median / T[0].Median);
+                    S[2].Median / S[0].Median);
     return 0;
 }

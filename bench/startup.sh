@@ -1,20 +1,22 @@
 #!/bin/sh
-# Runs bench_startup in an X server of its own, in each setup the program
-# meets: a plain X11 session; a GNOME-like one (where Qt would load its GTK
-# theme; the floor runs without it, as a bare Qt program costs, and
-# mate-calc, where installed, runs beside them); and one with accessibility
-# on and the AT-SPI bus up, as with a screen reader running.
+# Runs bench_startup in each setup the program meets, each in a display
+# server of its own: a plain X11 session; a GNOME-like one (where Qt would
+# load its GTK theme; the floor runs without it, as a bare Qt program costs,
+# and mate-calc, where installed, runs beside them); one with accessibility on
+# and the AT-SPI bus up, as with a screen reader running; and Wayland, in a
+# headless weston.
 #   bench/startup.sh BUILD_DIR [RUNS]
 set -eu
 build=$1
-runs=${2:-15}
+runs=${2:-25}
 radix=$build/ui/radix
 floor=$build/bench/floor
 bench="$build/bench/bench_startup"
 run() { xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"; }
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+weston=
+trap '[ -z "$weston" ] || kill "$weston"; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 run "$bench" "plain X11" "$runs" "$radix" "$floor"
 
@@ -26,3 +28,16 @@ run "$bench" "GNOME-like X11" "$runs" "$gnome $radix" "XDG_CURRENT_DESKTOP= $flo
 
 run dbus-run-session -- sh -c "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \"\$0\" \"\$@\"" \
     "$bench" "X11, accessibility on" "$runs" "$radix" "$floor"
+
+# weston's protocol log shows when each window commits its first buffer.
+log=$XDG_RUNTIME_DIR/weston.log
+weston --backend=headless-backend.so --socket=radix-bench --idle-time=0 --no-config \
+    --logger-scopes=proto --log="$log" &
+weston=$!
+tries=0
+until [ -S "$XDG_RUNTIME_DIR/radix-bench" ] || [ $tries -eq 100 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+done
+(unset DISPLAY; WAYLAND_DISPLAY=radix-bench QT_QPA_PLATFORM=wayland \
+    "$bench" --weston-log "$log" "Wayland (headless weston)" "$runs" "$radix" "$floor")
