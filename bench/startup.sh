@@ -8,7 +8,7 @@
 #   bench/startup.sh BUILD_DIR [RUNS]
 set -eu
 build=$1
-runs=${2:-25}
+runs=${2:-41}
 radix=$build/ui/radix
 floor=$build/bench/floor
 bench="$build/bench/bench_startup"
