@@ -2,11 +2,13 @@
 """A stand-in for the desktop portal's settings, on the session bus.
 
     portal_settings.py [NAMESPACE KEY VALUE]...
+    portal_settings.py --silent
 
 VALUE is "u:NUMBER" or "s:TEXT". Owns org.freedesktop.portal.Desktop and
 answers org.freedesktop.portal.Settings.Read for the settings given, the
 value wrapped in a variant as the portal wraps it, and with the portal's
-NotFound error for any other. Prints "ready" once it owns the name; runs
+NotFound error for any other; with --silent, takes every call and never
+answers, as a portal that hangs. Prints "ready" once it owns the name; runs
 until it is ended.
 """
 import sys
@@ -28,15 +30,20 @@ INTERFACE = """
 
 def main():
     words = sys.argv[1:]
+    silent = words == ["--silent"]
     settings = {}
-    for index in range(0, len(words) - 2, 3):
+    for index in range(0, 0 if silent else len(words) - 2, 3):
         kind, _, text = words[index + 2].partition(":")
         value = GLib.Variant("u", int(text)) if kind == "u" else GLib.Variant("s", text)
         settings[(words[index], words[index + 1])] = value
 
+    unanswered = []
+
     def on_call(connection, sender, path, interface, method, parameters, invocation):
         key = tuple(parameters.unpack())
-        if method == "Read" and key in settings:
+        if silent:
+            unanswered.append(invocation)
+        elif method == "Read" and key in settings:
             invocation.return_value(GLib.Variant("(v)", (GLib.Variant("v", settings[key]),)))
         else:
             invocation.return_dbus_error("org.freedesktop.portal.Error.NotFound", "no such setting")

@@ -5,6 +5,7 @@
 // reading dconf) as a GNOME session starts it.
 #include "e2e/XSession.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -100,8 +101,11 @@ void TestDesktop::followsPreference_data()
     QTest::newRow("light colour scheme")
         << QStringList{"org.freedesktop.appearance", "color-scheme", "u:2"} << QString() << false
         << false;
+    // A portal that takes the question and never answers: the window does not wait.
+    QTest::newRow("portal hanging") << QStringList{"--silent"} << QString() << false << false;
     // No stand-in; where the real portal is installed the bus starts it, but
-    // it has no backend for this session's desktop.
+    // it has no backend for this session's desktop. It then keeps the name,
+    // so the stand-in's rows come first.
     QTest::newRow("no portal answering") << QStringList() << QString() << false << false;
     QTest::newRow("GTK theme named") << QStringList() << "gtk3" << false << true;
 }
@@ -121,9 +125,14 @@ void TestDesktop::followsPreference()
         QVERIFY(FPortal.waitForReadyRead(10000));
         QCOMPARE(FPortal.readLine().trimmed(), QByteArray("ready"));
     }
+    QElapsedTimer Started;
+    Started.start();
     QVERIFY2(StartRadix(FSession, theme.isNull() ? QStringList()
                                                  : QStringList{"QT_QPA_PLATFORMTHEME=" + theme}),
              "no window");
+    // Well inside the bus's 25 s for an answer: the window waits for none, to
+    // be shown or (below) to be painted.
+    QVERIFY2(Started.elapsed() < 10000, qPrintable(QString::number(Started.elapsed())));
 
     if (dark) {
         int Grey = -1;

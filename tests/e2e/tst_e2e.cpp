@@ -3,6 +3,7 @@
 #include "e2e/XSession.h"
 #include "support/ExpectedMessage.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -116,6 +117,10 @@ void TestEndToEnd::startsAsDesigned()
         Sizes << Icon.captured(1).toInt();
     std::sort(Sizes.begin(), Sizes.end());
     QCOMPARE(Sizes, QList<int>({RADIX_WINDOW_ICON_SIZES}));
+    // Read by Qt's own PNG reader: no image plugin was loaded to guess the format.
+    QFile Maps(QString("/proc/%1/maps").arg(FRadix.processId()));
+    QVERIFY(Maps.open(QIODevice::ReadOnly));
+    QVERIFY(!Maps.readAll().contains("/imageformats/"));
 }
 
 void TestEndToEnd::converts_data()
