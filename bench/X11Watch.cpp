@@ -5,7 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+
+#include <poll.h>
 
 namespace {
 
@@ -36,7 +37,7 @@ public:
     {
         ShownTimes Times;
         xcb_window_t Shown = XCB_NONE;
-        while (xcb_generic_event_t *Event = xcb_wait_for_event(FConnection)) {
+        while (xcb_generic_event_t *Event = NextEvent()) {
             const std::uint8_t Type = Event->response_type & 0x7f;
             if (Type == XCB_CREATE_NOTIFY) {
                 // Watched from its making, so that no drawing is missed.
@@ -66,6 +67,21 @@ public:
     const char *PaintedName() const override { return "to first paint"; }
 
 private:
+    // The next event, or none if the display has closed or nothing comes
+    // for ten seconds (a program that shows no window).
+    xcb_generic_event_t *NextEvent()
+    {
+        for (;;) {
+            if (xcb_generic_event_t *Event = xcb_poll_for_event(FConnection))
+                return Event;
+            if (xcb_connection_has_error(FConnection))
+                return nullptr;
+            pollfd Readable = {xcb_get_file_descriptor(FConnection), POLLIN, 0};
+            if (poll(&Readable, 1, 10000) <= 0)
+                return nullptr;
+        }
+    }
+
     bool Viewable(xcb_window_t Window)
     {
         xcb_get_window_attributes_reply_t *Attributes = xcb_get_window_attributes_reply(

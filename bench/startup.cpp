@@ -132,6 +132,10 @@ int main(int argc, char *argv[])
     for (int Round = 0; Round < Runs; ++Round)
         for (std::size_t Which = 0; Which < Count; ++Which) {
             const Sample S = RunOnce(*Watch, Commands[Which]);
+            if (S.Times.Shown < 0 || (Watch->PaintedName() && S.Times.Painted < 0)) {
+                std::fprintf(stderr, "%s: %s showed no window\n", Setup, argv[3 + Which]);
+                return 1;
+            }
             Shown[Which].push_back(S.Times.Shown);
             Painted[Which].push_back(S.Times.Painted);
             Peaks[Which].push_back(S.PeakMiB);
@@ -157,8 +161,11 @@ int main(int argc, char *argv[])
         std::printf(", first paint %.2f", P[0].Median / P[1].Median);
     std::printf(" (target at most 1.10), peak memory %.2f (target at most 1.05)\n",
                 M[0].Median / M[1].Median);
-    if (Count == 3)
-        std::printf("  peer / radix: start-up %.2f (target at least 2)\n",
-                    S[2].Median / S[0].Median);
+    if (Count == 3) {
+        std::printf("  peer / radix: start-up %.2f", S[2].Median / S[0].Median);
+        if (Watch->PaintedName())
+            std::printf(", first paint %.2f", P[2].Median / P[0].Median);
+        std::printf(" (target at least 2)\n");
+    }
     return 0;
 }
