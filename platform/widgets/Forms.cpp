@@ -156,8 +156,8 @@ void TForm::Loaded()
     // The controls stand on a child of the form's own rather than on a
     // scrolled page, which Qt's form compiler makes without a parent: made
     // there, each control would lay out its text in the application's font
-    // before taking the form's, and look both up, a tenth of the start-up.
-    // The form scrolls it from now on.
+    // before taking the form's, and look both up: 4% of the start-up. The
+    // form scrolls it from now on.
     auto *ClientArea =
         findChild<QWidget *>(QStringLiteral("ClientArea"), Qt::FindDirectChildrenOnly);
     if (!ClientArea)
