@@ -39,5 +39,9 @@ until [ -S "$XDG_RUNTIME_DIR/radix-bench" ] || [ $tries -eq 100 ]; do
     sleep 0.1
     tries=$((tries + 1))
 done
+if [ ! -S "$XDG_RUNTIME_DIR/radix-bench" ]; then
+    echo "weston made no socket in ten seconds: no Wayland setup" >&2
+    exit 1
+fi
 (unset DISPLAY; WAYLAND_DISPLAY=radix-bench QT_QPA_PLATFORM=wayland \
     "$bench" --weston-log "$log" "Wayland (headless weston)" "$runs" "$radix" "$floor")
