@@ -1,6 +1,7 @@
 #include "e2e/DesktopSession.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +25,12 @@ void EndProcess(QProcess &Process)
         Process.kill();
         Process.waitForFinished();
     }
+}
+
+bool HasMapped(const QProcess &Process, const QByteArray &Path)
+{
+    QFile Maps(QString("/proc/%1/maps").arg(Process.processId()));
+    return Maps.open(QIODevice::ReadOnly) && Maps.readAll().contains(Path);
 }
 
 QString DesktopSession::StartDaemon(QProcess &Process, const QString &Program,

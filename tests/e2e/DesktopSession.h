@@ -89,6 +89,9 @@ private:
 void DieWithTest(QProcess &Process, const std::function<void()> &InChild = {});
 // Kills Process, if it still runs, and waits for it.
 void EndProcess(QProcess &Process);
+// Whether the running Process has a file whose path contains Path mapped into
+// it: a library or a plugin it loaded.
+bool HasMapped(const QProcess &Process, const QByteArray &Path);
 
 // The first object with Role (and Name, unless null), or nullptr.
 const Accessible *FindAccessible(const AccessibleTree &Tree, const QString &Role,

@@ -5,6 +5,7 @@
 // reading dconf) as a GNOME session starts it.
 #include "e2e/XSession.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -29,7 +30,10 @@ private:
     // The grey level of the window's background in Session, 0 to 255; -1 if
     // unknown.
     int Background(const XSession &Session);
-    bool LoadsGtk();
+    // The grey level once the desktop's answer is in: as soon as it is dark
+    // where Dark, else after AnswerMs, time for an answer that would have
+    // made it dark.
+    int SettledBackground(const XSession &Session, bool Dark, int AnswerMs);
 
     XSession FSession{"Перевод чисел", "radix"};
     const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
@@ -79,10 +83,17 @@ int TestDesktop::Background(const XSession &Session)
            1000;
 }
 
-bool TestDesktop::LoadsGtk()
+int TestDesktop::SettledBackground(const XSession &Session, bool Dark, int AnswerMs)
 {
-    QFile Maps(QString("/proc/%1/maps").arg(FRadix.processId()));
-    return Maps.open(QIODevice::ReadOnly) && Maps.readAll().contains("libgtk-3.so");
+    if (!Dark) {
+        QTest::qWait(AnswerMs);
+        return Background(Session);
+    }
+    int Grey = -1;
+    const QDeadlineTimer Deadline(10000);
+    while (((Grey = Background(Session)) < 0 || Grey >= 128) && !Deadline.hasExpired())
+        QTest::qWait(50);
+    return Grey;
 }
 
 void TestDesktop::followsPreference_data()
@@ -134,16 +145,9 @@ void TestDesktop::followsPreference()
     // be shown or (below) to be painted.
     QVERIFY2(Started.elapsed() < 10000, qPrintable(QString::number(Started.elapsed())));
 
-    if (dark) {
-        int Grey = -1;
-        QTRY_VERIFY_WITH_TIMEOUT((Grey = Background(FSession)) >= 0 && Grey < 128, 10000);
-    } else {
-        // Time for an answer that would have made it dark.
-        QTest::qWait(1000);
-        const int Grey = Background(FSession);
-        QVERIFY2(Grey >= 128, qPrintable(QString::number(Grey)));
-    }
-    QCOMPARE(LoadsGtk(), gtk);
+    const int Grey = SettledBackground(FSession, dark, 1000);
+    QVERIFY2(dark ? Grey >= 0 && Grey < 128 : Grey >= 128, qPrintable(QString::number(Grey)));
+    QCOMPARE(HasMapped(FRadix, "libgtk-3.so"), gtk);
 }
 
 void TestDesktop::followsRealPortal_data()
@@ -175,17 +179,10 @@ void TestDesktop::followsRealPortal()
                     {"write", "/org/gnome/desktop/interface/color-scheme", "'" + scheme + "'"}));
 
     QVERIFY2(StartRadix(Own), "no window");
-    if (dark) {
-        int Grey = -1;
-        QTRY_VERIFY_WITH_TIMEOUT((Grey = Background(Own)) >= 0 && Grey < 128, 10000);
-    } else {
-        // The portal starts on the first question: time for it, and for an
-        // answer that would have made the window dark.
-        QTest::qWait(3000);
-        const int Grey = Background(Own);
-        QVERIFY2(Grey >= 128, qPrintable(QString::number(Grey)));
-    }
-    QVERIFY(!LoadsGtk());
+    // The portal starts on the first question: time for it too.
+    const int Grey = SettledBackground(Own, dark, 3000);
+    QVERIFY2(dark ? Grey >= 0 && Grey < 128 : Grey >= 128, qPrintable(QString::number(Grey)));
+    QVERIFY(!HasMapped(FRadix, "libgtk-3.so"));
     EndProcess(FRadix);
 }
 

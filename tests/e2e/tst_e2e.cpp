@@ -3,7 +3,6 @@
 #include "e2e/XSession.h"
 #include "support/ExpectedMessage.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -118,9 +117,8 @@ void TestEndToEnd::startsAsDesigned()
     std::sort(Sizes.begin(), Sizes.end());
     QCOMPARE(Sizes, QList<int>({RADIX_WINDOW_ICON_SIZES}));
     // Read by Qt's own PNG reader: no image plugin was loaded to guess the format.
-    QFile Maps(QString("/proc/%1/maps").arg(FRadix.processId()));
-    QVERIFY(Maps.open(QIODevice::ReadOnly));
-    QVERIFY(!Maps.readAll().contains("/imageformats/"));
+    QVERIFY(FRadix.state() == QProcess::Running);
+    QVERIFY(!HasMapped(FRadix, "/imageformats/"));
 }
 
 void TestEndToEnd::converts_data()
