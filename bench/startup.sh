@@ -2,9 +2,10 @@
 # Runs bench_startup in each setup the program meets, each in a display
 # server of its own: a plain X11 session; a GNOME-like one (where Qt would
 # load its GTK theme; the floor runs without it, as a bare Qt program costs,
-# and mate-calc, where installed, runs beside them); one with accessibility on
-# and the AT-SPI bus up, as with a screen reader running; and Wayland, in a
-# headless weston.
+# and mate-calc, where installed, runs beside them), with a session bus that
+# starts the desktop portal on demand, as a GNOME session's does; one with
+# accessibility on and the AT-SPI bus up, as with a screen reader running;
+# and Wayland, in a headless weston.
 #   bench/startup.sh BUILD_DIR [RUNS]
 set -eu
 build=$1
@@ -14,7 +15,10 @@ floor=$build/bench/floor
 bench="$build/bench/bench_startup"
 run() { xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"; }
 XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_RUNTIME_DIR
+# A home of the run's own, for what the buses start (dconf, the portal).
+HOME=$XDG_RUNTIME_DIR/home
+mkdir "$HOME"
+export XDG_RUNTIME_DIR HOME
 weston=
 trap '[ -z "$weston" ] || kill "$weston"; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
@@ -23,7 +27,10 @@ run "$bench" "plain X11" "$runs" "$radix" "$floor"
 peer=$(command -v mate-calc || true)
 [ -n "$peer" ] || echo "(mate-calc is not installed: no peer in the GNOME-like setup)"
 gnome="XDG_CURRENT_DESKTOP=GNOME"
-run "$bench" "GNOME-like X11" "$runs" "$gnome $radix" "XDG_CURRENT_DESKTOP= $floor" \
+# The portal picks its GTK backend by the desktop's name.
+run dbus-run-session -- sh -c \
+    "dbus-update-activation-environment DISPLAY $gnome 2>/dev/null; exec \"\$0\" \"\$@\"" \
+    "$bench" "GNOME-like X11" "$runs" "$gnome $radix" "XDG_CURRENT_DESKTOP= $floor" \
     ${peer:+"$gnome $peer"}
 
 run dbus-run-session -- sh -c "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \"\$0\" \"\$@\"" \
