@@ -1,8 +1,10 @@
 # The front door: every target installs what is missing, then builds. What
-# radix needs is listed once, in debian/control (see tools/install-deps).
+# radix needs is listed once: building, its tests and running in
+# debian/control, the end-to-end suites in debian/tests/control, the
+# developers' and CI's tools in tools/dev-packages (see tools/install-deps).
 FUZZ_SECONDS ?= 300
 
-.PHONY: all run-deps deps build test run package bench fuzz sanitize memcheck screenshot clean
+.PHONY: all run-deps deps dev-deps build test run package bench fuzz sanitize memcheck screenshot clean
 
 all: build
 
@@ -11,6 +13,9 @@ run-deps:
 
 deps:
 	@sh tools/install-deps test
+
+dev-deps:
+	@sh tools/install-deps dev
 
 build: run-deps
 	cmake --preset default
@@ -35,7 +40,7 @@ package: run-deps
 	DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -us -uc -Pnocheck
 	mv ../radix_*.deb ../radix-dbgsym_*.deb ../radix_*.changes ../radix_*.buildinfo .
 
-bench: deps
+bench: dev-deps
 	$(MAKE) build
 	build/default/bench/bench_conversion
 	build/default/bench/bench_click -minimumtotal 2000
@@ -43,7 +48,7 @@ bench: deps
 	bench/startup.sh build/default
 
 # Bounded: libFuzzer stops after FUZZ_SECONDS and fails on any finding.
-fuzz: deps
+fuzz: dev-deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	mkdir -p build/fuzz/corpus
@@ -51,18 +56,18 @@ fuzz: deps
 		-print_final_stats=1 build/fuzz/corpus fuzz/seeds
 
 # The whole test suite once more, with AddressSanitizer and UBSan.
-sanitize: deps
+sanitize: dev-deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
 # Redoes the README's picture of the window, under Xvfb.
-screenshot: deps
+screenshot: dev-deps
 	$(MAKE) build
 	tools/screenshot build/default/ui/radix doc/window.png
 
 # The unit tests under valgrind's memcheck; any error fails.
-memcheck: deps
+memcheck: dev-deps
 	$(MAKE) build
 	ctest --test-dir build/default -T memcheck -L unit -j4 --output-on-failure
 

@@ -5,11 +5,12 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <sys/resource.h>
+#include <sys/mman.h>
 
 namespace {
 
@@ -45,9 +46,22 @@ QByteArray Quoted(const QByteArray &Name)
 // What one held message says failed.
 struct TFailure
 {
-    enum { None, Display, Plugin } Kind = None;
+    enum { None, Display, Plugin, Library } Kind = None;
     QByteArray Text;
 };
+
+// Whether the process has run out of address space: a library that would not
+// load under a limit may have failed for another reason, so the limit alone
+// says nothing.
+bool OutOfAddressSpace()
+{
+    constexpr size_t Probe = size_t(64) << 20;
+    void *Block = mmap(nullptr, Probe, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (Block == MAP_FAILED)
+        return errno == ENOMEM;
+    munmap(Block, Probe);
+    return false;
+}
 
 // Qt names no reason in its API; its platform plugins say it in these words,
 // pinned by tst_processes.
@@ -63,20 +77,25 @@ TFailure Failure(const THeldMessage &Message)
     }
     if (qstrcmp(Message.Category, "qt.qpa.plugin") != 0)
         return {};
-    static const QRegularExpression Plugin(QStringLiteral("platform plugin \"([^\"]*)\""));
+    // Qt adds advice of its own to the same category (Qt 6.5 and later name
+    // a library the xcb plugin needs); only a line naming a plugin says what
+    // failed.
+    static const QRegularExpression Plugin(QStringLiteral("platform plugin \"([^\"]+)\""));
     const QByteArray Name = Plugin.match(Message.Text).captured(1).toUtf8();
+    if (Name.isEmpty())
+        return {};
     if (Message.Text.startsWith(QLatin1String("Could not find")))
         return {TFailure::Plugin, "no platform " + Quoted(Name)};
-    // Found but not started: where no display failed, the plugin could not
-    // be loaded, which under an address-space limit is for want of memory.
-    rlimit Limit = {};
-    if (getrlimit(RLIMIT_AS, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY)
-        return {TFailure::Plugin, "not enough memory to start the " + Name + " platform"};
-    return {TFailure::Plugin, "cannot start the " + Name + " platform"};
+    // Found but not started: where no display failed, the plugin or a library
+    // it needs could not be loaded.
+    return {TFailure::Library,
+            (OutOfAddressSpace() ? "not enough memory to start the " : "cannot start the ") + Name +
+                " platform"};
 }
 
-// One line for everything that failed, in the order Qt tried it.
-QByteArray FailureLine()
+// One line for everything that failed, in the order Qt tried it;
+// LibraryFailed tells whether a platform was found but could not be loaded.
+QByteArray FailureLine(bool &LibraryFailed)
 {
     QByteArrayList Failures;
     auto Last = TFailure::None;
@@ -84,10 +103,11 @@ QByteArray FailureLine()
         const TFailure Part = Failure(Message);
         // A plugin that could not open its display then says it did not start.
         if (Part.Kind == TFailure::None ||
-            (Part.Kind == TFailure::Plugin && Last == TFailure::Display))
+            (Part.Kind != TFailure::Display && Last == TFailure::Display))
             continue;
         Failures << Part.Text;
         Last = Part.Kind;
+        LibraryFailed = LibraryFailed || Part.Kind == TFailure::Library;
     }
     if (Failures.isEmpty())
         Failures << "cannot start the window system";
@@ -100,7 +120,18 @@ void Hold(QtMsgType Type, const QMessageLogContext &Context, const QString &Text
     Held.append({Type, Context.file, Context.function, Context.category, Context.line, Text});
     if (Type != QtFatalMsg)
         return;
-    std::fputs(FailureLine().constData(), stderr);
+    bool LibraryFailed = false;
+    std::fputs(FailureLine(LibraryFailed).constData(), stderr);
+    // A library that would not load is named only in what Qt said (with
+    // QT_DEBUG_PLUGINS=1, its loader's own words): the user's clue.
+    if (LibraryFailed)
+        for (const THeldMessage &Message : std::as_const(Held))
+            std::fprintf(stderr, "%s\n",
+                         qUtf8Printable(qFormatLogMessage(
+                             Message.Type,
+                             QMessageLogContext(Message.File, Message.Line, Message.Function,
+                                                Message.Category),
+                             Message.Text)));
     // Nothing of the half-started toolkit is safe to tear down.
     std::_Exit(1);
 }

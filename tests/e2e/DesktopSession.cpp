@@ -39,9 +39,9 @@ QString DesktopSession::StartDaemon(QProcess &Process, const QString &Program,
     Process.setProcessEnvironment(FEnvironment);
     DieWithTest(Process);
     Process.start(Program, Arguments);
-    if (!Process.waitForStarted(10000))
+    if (!Process.waitForStarted(SessionDeadline))
         return {};
-    while (!Process.canReadLine() && Process.waitForReadyRead(10000)) {
+    while (!Process.canReadLine() && Process.waitForReadyRead(SessionDeadline)) {
     }
     return QString::fromUtf8(Process.readLine()).trimmed();
 }
@@ -95,7 +95,7 @@ bool DesktopSession::StartRadix(QProcess &Process, const QString &Program,
     return WaitForTree(
                [this](const AccessibleTree &Tree) {
                    return std::any_of(Tree.begin(), Tree.end(), [this](const Accessible &A) {
-                       return A.Role == "text" && (A.Focused || !HasKeyboardFocus());
+                       return A.Role == Role::Text && (A.Focused || !HasKeyboardFocus());
                    });
                },
                Process.processId())
@@ -139,10 +139,10 @@ AccessibleTree DesktopSession::ReadTree(qint64 Pid) const
             return Line == "end" ? Tree : AccessibleTree();
         const QJsonObject Object = QJsonDocument::fromJson(Line).object();
         const QJsonArray Box = Object["extents"].toArray();
-        QList<QStringList> Relations;
-        for (const QJsonValue Relation : Object["relations"].toArray())
-            Relations << Relation.toVariant().toStringList();
-        Tree.append({Object["role"].toString(), Object["name"].toString(),
+        QList<std::pair<Relation, QString>> Relations;
+        for (const QJsonValue Pair : Object["relations"].toArray())
+            Relations.append({Relation(Pair[0].toInt()), Pair[1].toString()});
+        Tree.append({Role(Object["role"].toInt()), Object["name"].toString(),
                      Object["description"].toString(), Object["text"].toString(),
                      QRect(Box[0].toInt(), Box[1].toInt(), Box[2].toInt(), Box[3].toInt()),
                      Object["focused"].toBool(), Relations});
@@ -153,7 +153,7 @@ std::optional<AccessibleTree>
 DesktopSession::WaitForTree(const std::function<bool(const AccessibleTree &)> &Condition,
                             qint64 Pid) const
 {
-    const QDeadlineTimer Deadline(10000);
+    const QDeadlineTimer Deadline(SessionDeadline);
     do {
         const AccessibleTree Tree = ReadTree(Pid);
         if (Condition(Tree))
@@ -176,13 +176,12 @@ bool DesktopSession::Listen(QProcess &Listener, const QStringList &EventTypes) c
     Listener.start("/usr/bin/python3", QStringList{ATSPI_EVENTS} + EventTypes);
     if (!Listener.waitForStarted())
         return false;
-    while (!Listener.canReadLine() && Listener.waitForReadyRead(10000)) {
+    while (!Listener.canReadLine() && Listener.waitForReadyRead(SessionDeadline)) {
     }
     return Listener.readLine().trimmed() == "ready";
 }
 
-const Accessible *FindAccessible(const AccessibleTree &Tree, const QString &Role,
-                                 const QString &Name)
+const Accessible *FindAccessible(const AccessibleTree &Tree, Role Role, const QString &Name)
 {
     for (const Accessible &A : Tree)
         if (A.Role == Role && (Name.isNull() || A.Name == Name))
@@ -192,11 +191,11 @@ const Accessible *FindAccessible(const AccessibleTree &Tree, const QString &Role
 
 QString ResultBeside(const AccessibleTree &Tree, const QString &Button)
 {
-    const Accessible *Pressed = FindAccessible(Tree, "push button", Button);
+    const Accessible *Pressed = FindAccessible(Tree, Role::PushButton, Button);
     if (!Pressed)
         return "(no button " + Button + ")";
     for (const Accessible &A : Tree)
-        if (A.Role == "label" && A.Extents.top() == Pressed->Extents.top() &&
+        if (A.Role == Role::Label && A.Extents.top() == Pressed->Extents.top() &&
             A.Extents.left() > Pressed->Extents.right())
             return A.Name;
     return "(no result line)";

@@ -12,18 +12,28 @@
 #include <functional>
 #include <optional>
 
+// AT-SPI's numbers for the roles and relations the tests look for, as
+// atspi-constants.h gives them; their names differ between at-spi2 releases
+// ("push button" became "button").
+enum class Role { Alert = 2, Frame = 23, Label = 29, PushButton = 43, ScrollBar = 48, Text = 61 };
+enum class Relation { LabelFor = 1, LabelledBy = 2 };
+
 // One object of the accessibility tree.
 struct Accessible
 {
-    QString Role, Name, Description, Text;
+    ::Role Role = {};
+    QString Name, Description, Text;
     QRect Extents;
     bool Focused = false;
-    // [relation type, name of the target], as AT-SPI names the type
-    // ("labelled-by").
-    QList<QStringList> Relations;
+    // Each relation, with the name of its target.
+    QList<std::pair<Relation, QString>> Relations;
 };
 
 using AccessibleTree = QList<Accessible>;
+
+// How long a session waits for anything it waits for: a test machine busy
+// with other suites can take many times what an idle one takes.
+constexpr int SessionDeadline = 30000; // milliseconds
 
 class DesktopSession
 {
@@ -52,7 +62,7 @@ public:
     // What the program of Pid (or, with 0, the one named ApplicationName)
     // shows a screen reader now; empty when it is not there.
     AccessibleTree ReadTree(qint64 Pid = 0) const;
-    // Reads the tree until Condition holds for it, for up to ten seconds.
+    // Reads the tree until Condition holds for it, up to SessionDeadline.
     std::optional<AccessibleTree>
     WaitForTree(const std::function<bool(const AccessibleTree &)> &Condition, qint64 Pid = 0) const;
 
@@ -94,7 +104,6 @@ void EndProcess(QProcess &Process);
 bool HasMapped(const QProcess &Process, const QByteArray &Path);
 
 // The first object with Role (and Name, unless null), or nullptr.
-const Accessible *FindAccessible(const AccessibleTree &Tree, const QString &Role,
-                                 const QString &Name = {});
+const Accessible *FindAccessible(const AccessibleTree &Tree, Role Role, const QString &Name = {});
 // The text of the line level with the named button's top edge, right of it.
 QString ResultBeside(const AccessibleTree &Tree, const QString &Button);

@@ -18,7 +18,7 @@ QString WaylandSession::Start()
         return "weston did not start";
     // weston is ready once its socket is there.
     const QString Path = FRuntimeDir.filePath(Socket);
-    const QDeadlineTimer Deadline(10000);
+    const QDeadlineTimer Deadline(SessionDeadline);
     while (!QFile::exists(Path) && !Deadline.hasExpired())
         QThread::msleep(50);
     if (!QFile::exists(Path))

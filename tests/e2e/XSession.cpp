@@ -17,18 +17,18 @@ QString XSession::Start()
         return "Xvfb did not start";
     FEnvironment.insert("DISPLAY", ":" + Display);
 
+    // openbox runs its start-up command once it manages windows; its check
+    // window appears before that, so a window mapped then may go unmanaged.
+    // Its own messages come on the same channel.
     FWindowManager.setProcessEnvironment(FEnvironment);
     DieWithTest(FWindowManager);
-    FWindowManager.start("openbox", {});
-    if (!FWindowManager.waitForStarted())
-        return "openbox did not start";
-    // openbox is ready once it names itself the screen's window manager.
-    const QDeadlineTimer Deadline(10000);
-    while (!Deadline.hasExpired()) {
-        if (Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).value_or("").contains("window id"))
-            return {};
-        QThread::msleep(50);
-    }
+    FWindowManager.start("openbox", {"--startup", "echo managing"});
+    const QDeadlineTimer Deadline(SessionDeadline);
+    while (FWindowManager.canReadLine() ||
+           FWindowManager.waitForReadyRead(int(Deadline.remainingTime())))
+        while (FWindowManager.canReadLine())
+            if (FWindowManager.readLine().trimmed() == "managing")
+                return {};
     return "openbox did not take the screen";
 }
 
@@ -61,7 +61,7 @@ std::optional<QString> XSession::MainWindowOf(const QProcess &Process) const
 
 bool XSession::WaitForWindows(const QProcess &Process, int Count) const
 {
-    const QDeadlineTimer Deadline(10000);
+    const QDeadlineTimer Deadline(SessionDeadline);
     do {
         const QString Windows =
             Xdotool({"search", "--onlyvisible", "--pid", QString::number(Process.processId())})

@@ -26,7 +26,7 @@ public:
     // The X window id of the main window of Process, once it is visible.
     std::optional<QString> MainWindowOf(const QProcess &Process) const;
     // Waits until Process shows Count windows (its main window and a menu,
-    // say); false after ten seconds.
+    // say); false after SessionDeadline.
     bool WaitForWindows(const QProcess &Process, int Count) const;
     // Brings the main window of Process to the front, as a click on it would.
     bool Activate(const QProcess &Process) const;

@@ -12,7 +12,7 @@ import pyatspi
 
 
 def find(accessible, role, name=None):
-    if accessible.getRoleName() == role and name in (None, accessible.name):
+    if accessible.getRole() == role and name in (None, accessible.name):
         return accessible
     for index in range(accessible.childCount):
         child = accessible.getChildAtIndex(index)
@@ -31,10 +31,10 @@ def main():
     if application is None:
         return 1
     if command == "set-text":
-        entry = find(application, "text")
+        entry = find(application, pyatspi.ROLE_TEXT)
         return 0 if entry is not None and entry.queryEditableText().setTextContents(argument) else 1
     if command == "press":
-        button = find(application, "push button", argument)
+        button = find(application, pyatspi.ROLE_PUSH_BUTTON, argument)
         if button is None:
             return 1
         action = button.queryAction()

@@ -4,7 +4,7 @@
     atspi_events.py EVENT_TYPE...
 
 Prints "ready" once listening, then one line per event: its type, and the
-role and name of its source. Runs until it is ended.
+role (AT-SPI's number) and name of its source. Runs until it is ended.
 """
 import json
 import sys
@@ -14,7 +14,7 @@ import pyatspi
 
 def on_event(event):
     try:
-        source = {"role": event.source.getRoleName(), "name": event.source.name}
+        source = {"role": int(event.source.getRole()), "name": event.source.name}
     except Exception:  # the source may be gone already
         source = {}
     print(json.dumps({"type": event.type, **source}, ensure_ascii=False), flush=True)

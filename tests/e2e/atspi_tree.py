@@ -9,8 +9,9 @@ reader each time. Each input line names an application: "APPLICATION
 application of that process. The answer is one line per accessible object,
 depth first (role, name, description, text for text fields, the screen
 extents, whether it has the focus, and its relations as [type, name of the
-target] pairs), then a line "end"; or "none" alone when no running
-application matches.
+target] pairs; roles and relation types as AT-SPI's numbers, whose names
+differ between releases), then a line "end"; or "none" alone when no
+running application matches.
 """
 import json
 import sys
@@ -22,12 +23,12 @@ from gi.repository import Atspi
 def walk(accessible, out):
     state = accessible.getState()
     entry = {
-        "role": accessible.getRoleName(),
+        "role": int(accessible.getRole()),
         "name": accessible.name,
         "description": accessible.description,
         "focused": state.contains(pyatspi.STATE_FOCUSED),
         "relations": [
-            [relation.getRelationType().value_nick, relation.getTarget(index).name]
+            [int(relation.getRelationType()), relation.getTarget(index).name]
             for relation in accessible.getRelationSet()
             for index in range(relation.getNTargets())
         ],

@@ -72,29 +72,35 @@ void TestEndToEnd::startsAsDesigned()
 {
     QVERIFY(FSession.StartRadix(FRadix, FProgram));
     const AccessibleTree Tree = FSession.ReadTree();
-    QStringList Seen;
+    const auto Seen = [](Role Role, const QString &Name) {
+        return QString("%1 %2").arg(int(Role)).arg(Name);
+    };
+    QStringList Controls;
     for (const Accessible &A : Tree)
-        if (A.Role == "text" || A.Role == "label" || A.Role == "push button")
-            Seen << A.Role + ": " + A.Name;
-    QCOMPARE(Seen, QStringList({"text: Введите число", "label: Введите число",
-                                "push button: 2-ая система", "push button: 8-ая система",
-                                "push button: 16-ая система", "label: ", "label: ", "label: "}));
-    QCOMPARE(Tree.value(1).Role, QStringLiteral("frame"));
+        if (A.Role == Role::Text || A.Role == Role::Label || A.Role == Role::PushButton)
+            Controls << Seen(A.Role, A.Name);
+    QCOMPARE(
+        Controls,
+        QStringList({Seen(Role::Text, "Введите число"), Seen(Role::Label, "Введите число"),
+                     Seen(Role::PushButton, "2-ая система"), Seen(Role::PushButton, "8-ая система"),
+                     Seen(Role::PushButton, "16-ая система"), Seen(Role::Label, ""),
+                     Seen(Role::Label, ""), Seen(Role::Label, "")}));
+    QCOMPARE(Tree.value(1).Role, Role::Frame);
     QCOMPARE(Tree.value(1).Name, QStringLiteral("Перевод чисел"));
 
     // The client area's top-left, from the entry field's designed place.
-    const Accessible *Entry = FindAccessible(Tree, "text");
+    const Accessible *Entry = FindAccessible(Tree, Role::Text);
     QVERIFY2(Entry, "no entry field");
     const QPoint Client = Entry->Extents.topLeft() - QPoint(64, 104);
     // Buttons 48 px apart, each with its result line level with its top at x = 432.
     int ButtonTops = 0, LinesAt432 = 0;
     for (const Accessible &A : Tree) {
-        if (A.Role == "push button") {
+        if (A.Role == Role::PushButton) {
             QCOMPARE(A.Extents.left() - Client.x(), 248);
             QCOMPARE(A.Extents.size(), QSize(145, 33));
             QCOMPARE(A.Extents.top() - Client.y(), 88 + 48 * ButtonTops++);
             for (const Accessible &Line : Tree)
-                if (Line.Role == "label" && Line.Extents.top() == A.Extents.top() &&
+                if (Line.Role == Role::Label && Line.Extents.top() == A.Extents.top() &&
                     Line.Extents.left() - Client.x() == 432)
                     ++LinesAt432;
         }
@@ -164,8 +170,8 @@ void TestEndToEnd::converts()
     if (FRadix.state() == QProcess::NotRunning)
         QVERIFY(FSession.StartRadix(FRadix, FProgram));
     const AccessibleTree Tree = FSession.ReadTree();
-    const Accessible *Entry = FindAccessible(Tree, "text");
-    const Accessible *Button = FindAccessible(Tree, "push button", button);
+    const Accessible *Entry = FindAccessible(Tree, Role::Text);
+    const Accessible *Button = FindAccessible(Tree, Role::PushButton, button);
     QVERIFY2(Entry, "no entry field");
     QVERIFY2(Button, qPrintable("no button " + button));
 
@@ -186,7 +192,7 @@ void TestEndToEnd::converts()
         [&](const AccessibleTree &T) { return ResultBeside(T, button) == result; });
     QVERIFY2(Shown, qPrintable("beside " + button + ": '" +
                                ResultBeside(FSession.ReadTree(), button) + "'"));
-    const Accessible *Typed = FindAccessible(*Shown, "text");
+    const Accessible *Typed = FindAccessible(*Shown, Role::Text);
     QVERIFY2(Typed, "no entry field");
     QCOMPARE(Typed->Text, entry);
 }
@@ -200,14 +206,14 @@ void TestEndToEnd::showsErrorBox()
     QVERIFY2(WaitForName(NotAnIntegerText("12abc")), "no error box with the message");
     const AccessibleTree Boxed = FSession.ReadTree();
     QVERIFY(std::any_of(Boxed.begin(), Boxed.end(), [](const Accessible &A) {
-        return A.Role == "push button" && A.Name.contains("OK");
+        return A.Role == Role::PushButton && A.Name.contains("OK");
     }));
     QCOMPARE(ResultBeside(Boxed, "2-ая система"), QString());
 
     // Enter closes the box; the focus is back on the button that was pressed.
     QVERIFY(FSession.Xdotool({"key", "Return"}));
     const auto Back = FSession.WaitForTree([](const AccessibleTree &T) {
-        const Accessible *Button = FindAccessible(T, "push button", "2-ая система");
+        const Accessible *Button = FindAccessible(T, Role::PushButton, "2-ая система");
         return Button && Button->Focused;
     });
     QVERIFY2(Back, "the focus did not return to the button");
@@ -237,7 +243,7 @@ std::optional<Accessible> TestEndToEnd::ConvertInBase16(const QString &Entry)
     if (!Shown)
         return std::nullopt;
     if (const Accessible *Line =
-            FindAccessible(*Shown, "label", ResultBeside(*Shown, "16-ая система")))
+            FindAccessible(*Shown, Role::Label, ResultBeside(*Shown, "16-ая система")))
         return *Line;
     return std::nullopt;
 }
@@ -291,7 +297,7 @@ void TestEndToEnd::copiesResult()
     QCOMPARE(Selection(selection), QStringLiteral("-FF"));
     // The focus stays on the button; the line takes none.
     const AccessibleTree After = FSession.ReadTree();
-    const Accessible *Button = FindAccessible(After, "push button", "16-ая система");
+    const Accessible *Button = FindAccessible(After, Role::PushButton, "16-ая система");
     QVERIFY(Button && Button->Focused);
 }
 
@@ -317,16 +323,16 @@ void TestEndToEnd::announcesResult()
     QVERIFY2(Heard, "no description change on the button");
 
     const AccessibleTree Tree = FSession.ReadTree();
-    const Accessible *Button = FindAccessible(Tree, "push button", "16-ая система");
+    const Accessible *Button = FindAccessible(Tree, Role::PushButton, "16-ая система");
     QVERIFY(Button && Button->Focused);
     QCOMPARE(Button->Description, QStringLiteral("FF"));
     QCOMPARE(Button->Text, QStringLiteral("FF"));
     // The line describes the button; it does not name it.
-    for (const QStringList &Relation : Button->Relations)
-        QVERIFY2(Relation.value(0) != "labelled-by", qPrintable(Relation.join(' ')));
-    const Accessible *Result = FindAccessible(Tree, "label", "FF ");
+    for (const auto &[Relation, Target] : Button->Relations)
+        QVERIFY2(Relation != Relation::LabelledBy, qPrintable(Target));
+    const Accessible *Result = FindAccessible(Tree, Role::Label, "FF ");
     QVERIFY(Result && Result->Relations.isEmpty());
-    const Accessible *Entry = FindAccessible(Tree, "text");
+    const Accessible *Entry = FindAccessible(Tree, Role::Text);
     QVERIFY2(Entry, "no entry field");
     QVERIFY(Entry->Description.contains("шестнадцатеричное"));
 }
@@ -401,14 +407,15 @@ void TestEndToEnd::fitsScreen()
         return QRectF(Extents.topLeft() * Scale, Extents.size() * Scale).toRect();
     };
     const bool Scrolls = std::any_of(Tree.begin(), Tree.end(), [&](const Accessible &A) {
-        return A.Role == "scroll bar" && !A.Extents.isEmpty() && Frame.contains(OnScreen(A));
+        return A.Role == Role::ScrollBar && !A.Extents.isEmpty() && Frame.contains(OnScreen(A));
     });
     int Controls = 0;
     for (const Accessible &A : Tree) {
-        if (A.Role != "text" && A.Role != "push button" && A.Role != "label")
+        if (A.Role != Role::Text && A.Role != Role::PushButton && A.Role != Role::Label)
             continue;
         ++Controls;
-        QVERIFY2(Frame.contains(OnScreen(A)) || Scrolls, qPrintable(A.Role + " " + A.Name));
+        QVERIFY2(Frame.contains(OnScreen(A)) || Scrolls,
+                 qPrintable(QString("role %1 %2").arg(int(A.Role)).arg(A.Name)));
     }
     QCOMPARE(Controls, 8);
     EndProcess(Radix);

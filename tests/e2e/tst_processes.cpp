@@ -36,12 +36,18 @@ private:
     bool CloseByWindowManager(QProcess &Process);
 
     XSession FSession{"Перевод чисел", "radix"};
+    // Holds an empty file in the place of a library the xcb plugin loads.
+    QTemporaryDir FBroken;
 };
 
 void TestProcesses::initTestCase()
 {
     const QString Failure = FSession.Start();
     QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
+
+    const QString Library = "libxcb-icccm.so.4";
+    QFile Empty(FBroken.filePath(Library));
+    QVERIFY(Empty.open(QIODevice::WriteOnly));
 }
 
 QString TestProcesses::ConvertInBase2(const QProcess &Process, const QString &Entry)
@@ -49,8 +55,8 @@ QString TestProcesses::ConvertInBase2(const QProcess &Process, const QString &En
     if (!FSession.Activate(Process))
         return "(window not activated)";
     const AccessibleTree Tree = FSession.ReadTree(Process.processId());
-    const Accessible *Field = FindAccessible(Tree, "text");
-    const Accessible *Button = FindAccessible(Tree, "push button", "2-ая система");
+    const Accessible *Field = FindAccessible(Tree, Role::Text);
+    const Accessible *Button = FindAccessible(Tree, Role::PushButton, "2-ая система");
     if (!Field || !Button)
         return "(no entry field or button)";
     FSession.Click(*Field);
@@ -124,7 +130,7 @@ void TestProcesses::titleFromOddNames()
     // The title is the error box's caption, as the window manager shows it.
     QVERIFY(FSession.Xdotool({"key", "Tab", "space"}));
     const auto Boxed = FSession.WaitForTree(
-        [](const AccessibleTree &T) { return FindAccessible(T, "alert") != nullptr; },
+        [](const AccessibleTree &T) { return FindAccessible(T, Role::Alert) != nullptr; },
         Radix.processId());
     QVERIFY2(Boxed, "no error box");
     QCOMPARE(FSession.Xdotool({"getactivewindow", "getwindowname"}), title);
@@ -177,42 +183,60 @@ void TestProcesses::failsToStart_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("environment"); // NAME=VALUE, added to a bare one
     QTest::addColumn<int>("addressSpaceKiB");     // a limit; 0: none
-    QTest::addColumn<QString>("error");           // the one line; null: it runs
+    QTest::addColumn<QString>("error");           // radix's line; null: it runs
+    QTest::addColumn<QString>("clue"); // in what Qt said, after it; null: nothing follows
 
     const QStringList None;
     QTest::newRow("DISPLAY unset")
-        << None << None << 0 << "radix: cannot open display: DISPLAY is not set\n";
+        << None << None << 0 << "radix: cannot open display: DISPLAY is not set\n"
+        << QString();
     QTest::newRow("no X server there")
-        << None << QStringList{"DISPLAY=:199"} << 0 << "radix: cannot open display \":199\"\n";
+        << None << QStringList{"DISPLAY=:199"} << 0 << "radix: cannot open display \":199\"\n"
+        << QString();
     QTest::newRow("xcb named, unreachable")
         << None << QStringList{"DISPLAY=:199", "QT_QPA_PLATFORM=xcb"} << 0
-        << "radix: cannot open display \":199\"\n";
+        << "radix: cannot open display \":199\"\n"
+        << QString();
     QTest::newRow("-display named")
         << QStringList{"-display", ":198"} << QStringList{"DISPLAY=:199"} << 0
-        << "radix: cannot open display \":198\"\n";
+        << "radix: cannot open display \":198\"\n"
+        << QString();
     QTest::newRow("Wayland session, no compositor")
         << None << QStringList{"WAYLAND_DISPLAY=wayland-nothing", "XDG_SESSION_TYPE=wayland"} << 0
         << "radix: cannot open Wayland display \"wayland-nothing\"; "
-           "cannot open display: DISPLAY is not set\n";
+           "cannot open display: DISPLAY is not set\n"
+        << QString();
     QTest::newRow("--platform wayland") << QStringList{"--platform", "wayland"} << None << 0
-                                        << "radix: cannot open Wayland display \"wayland-0\"\n";
+                                        << "radix: cannot open Wayland display \"wayland-0\"\n"
+                                        << QString();
     QTest::newRow("fallback list") << None
                                    << QStringList{"QT_QPA_PLATFORM=wayland;xcb",
                                                   "WAYLAND_DISPLAY=wayland-nothing", "DISPLAY=:199"}
                                    << 0
                                    << "radix: cannot open Wayland display \"wayland-nothing\"; "
-                                      "cannot open display \":199\"\n";
+                                      "cannot open display \":199\"\n"
+                                   << QString();
     QTest::newRow("unknown platform")
-        << QStringList{"-platform", "bogus"} << None << 0 << "radix: no platform \"bogus\"\n";
-    // Too little address space to load the xcb plugin, with a display there.
+        << QStringList{"-platform", "bogus"} << None << 0 << "radix: no platform \"bogus\"\n"
+        << QString();
+    const QString Display = "DISPLAY=" + FSession.Environment().value("DISPLAY");
+    // Too little address space to load the xcb plugin, with a display there:
+    // Qt's core and the loader fit, the plugin and its libraries do not.
     QTest::newRow("address space too small")
-        << None << QStringList{"DISPLAY=" + FSession.Environment().value("DISPLAY")} << 80000
-        << "radix: not enough memory to start the xcb platform\n";
+        << None << QStringList{Display} << int(sizeof(void *) == 8 ? 80000 : 48000)
+        << "radix: not enough memory to start the xcb platform\n"
+        << "xcb";
+    // A library the plugin needs is broken: what Qt said names it.
+    QTest::newRow("broken library")
+        << None << QStringList{Display, "LD_LIBRARY_PATH=" + FBroken.path(), "QT_DEBUG_PLUGINS=1"}
+        << 0 << "radix: cannot start the xcb platform\n"
+        << "libxcb-icccm.so.4";
     // Platforms that need no display go on working.
-    QTest::newRow("offscreen") << None << QStringList{"QT_QPA_PLATFORM=offscreen"} << 0
+    QTest::newRow("offscreen") << None << QStringList{"QT_QPA_PLATFORM=offscreen"} << 0 << QString()
                                << QString();
     QTest::newRow("offscreen, display unreachable")
-        << None << QStringList{"QT_QPA_PLATFORM=offscreen", "DISPLAY=:199"} << 0 << QString();
+        << None << QStringList{"QT_QPA_PLATFORM=offscreen", "DISPLAY=:199"} << 0 << QString()
+        << QString();
 }
 
 void TestProcesses::failsToStart()
@@ -221,6 +245,7 @@ void TestProcesses::failsToStart()
     QFETCH(QStringList, environment);
     QFETCH(int, addressSpaceKiB);
     QFETCH(QString, error);
+    QFETCH(QString, clue);
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer's own reservations need far more than the limit.
     if (addressSpaceKiB > 0)
@@ -254,9 +279,14 @@ void TestProcesses::failsToStart()
         return;
     }
     QVERIFY2(Radix.waitForFinished(5000), "still starting after five seconds");
-    // One line, and a plain exit: no abort, no core file.
+    // radix's line first, and a plain exit: no abort, no core file.
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(QString::fromUtf8(Radix.readAllStandardError()), error);
+    const QString Said = QString::fromUtf8(Radix.readAllStandardError());
+    QCOMPARE(Said.left(error.size()), error);
+    if (clue.isNull())
+        QCOMPARE(Said, error);
+    else
+        QVERIFY2(Said.mid(error.size()).contains(clue), qPrintable(Said));
     QCOMPARE(Radix.exitCode(), 1);
 }
 

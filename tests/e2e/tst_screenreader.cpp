@@ -150,7 +150,7 @@ void TestScreenReader::speaksEachResult()
     // Nothing else moved: the focus is still on the button.
     QVERIFY2(!Pressed.join('|').contains("push button"), qPrintable(Pressed.join(" | ")));
     const AccessibleTree Tree = FSession.ReadTree(FRadix.processId());
-    const Accessible *Button = FindAccessible(Tree, "push button", button);
+    const Accessible *Button = FindAccessible(Tree, Role::PushButton, button);
     QVERIFY2(Button, qPrintable("no button " + button));
     QVERIFY(Button->Focused);
 }

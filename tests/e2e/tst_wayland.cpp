@@ -50,7 +50,7 @@ bool TestWayland::WaitForErrorBox(bool Open)
     return FSession
         .WaitForTree(
             [Open](const AccessibleTree &Tree) {
-                return (FindAccessible(Tree, "alert") != nullptr) == Open;
+                return (FindAccessible(Tree, Role::Alert) != nullptr) == Open;
             },
             FRadix.processId())
         .has_value();
@@ -67,7 +67,7 @@ void TestWayland::startsWithAppId()
     FRadix.start(FProgram, {});
     QVERIFY(FRadix.waitForStarted());
     const auto Tree = FSession.WaitForTree(
-        [](const AccessibleTree &T) { return FindAccessible(T, "frame", "Перевод чисел"); },
+        [](const AccessibleTree &T) { return FindAccessible(T, Role::Frame, "Перевод чисел"); },
         FRadix.processId());
     QVERIFY2(Tree, "no window");
     FRadix.terminate();
@@ -109,7 +109,7 @@ void TestWayland::converts()
         FRadix.processId());
     QVERIFY2(Shown, qPrintable("beside " + button + ": '" +
                                ResultBeside(FSession.ReadTree(FRadix.processId()), button) + "'"));
-    const Accessible *Typed = FindAccessible(*Shown, "text");
+    const Accessible *Typed = FindAccessible(*Shown, Role::Text);
     QVERIFY2(Typed, "no entry field");
     QCOMPARE(Typed->Text, entry);
 }
@@ -121,7 +121,7 @@ void TestWayland::errorBoxComesAndGoes()
     QVERIFY(FSession.Act(FRadix.processId(), {"press", "8-ая система"}));
     QVERIFY2(WaitForErrorBox(true), "no error box");
     const AccessibleTree Boxed = FSession.ReadTree(FRadix.processId());
-    const Accessible *Box = FindAccessible(Boxed, "alert");
+    const Accessible *Box = FindAccessible(Boxed, Role::Alert);
     QVERIFY(Box);
     QVERIFY2(std::any_of(Boxed.begin(), Boxed.end(),
                          [](const Accessible &A) { return A.Name == NotAnIntegerText("12abc"); }),
@@ -129,7 +129,7 @@ void TestWayland::errorBoxComesAndGoes()
 
     const Accessible *Ok = nullptr;
     for (const Accessible &A : Boxed)
-        if (A.Role == "push button" && A.Name.contains("OK"))
+        if (A.Role == Role::PushButton && A.Name.contains("OK"))
             Ok = &A;
     QVERIFY(Ok);
     QVERIFY(FSession.Act(FRadix.processId(), {"press", Ok->Name}));
