@@ -75,6 +75,18 @@ void DesktopSession::Stop()
         FBus.terminate();
         FBus.waitForFinished();
     }
+    // The document portal, which the desktop portal starts on demand, keeps a
+    // file system mounted in the runtime folder until it sees the bus go;
+    // the folder can be removed only after that.
+    const QByteArray Folder = " " + QFile::encodeName(FRuntimeDir.path()) + "/";
+    const QDeadlineTimer Deadline(SessionDeadline);
+    for (;;) {
+        QFile Mounts("/proc/self/mountinfo");
+        if (!Mounts.open(QIODevice::ReadOnly) || !Mounts.readAll().contains(Folder) ||
+            Deadline.hasExpired())
+            break;
+        QThread::msleep(20);
+    }
 }
 
 bool DesktopSession::StartRadix(QProcess &Process, const QString &Program,

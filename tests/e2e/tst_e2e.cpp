@@ -41,8 +41,8 @@ private:
     QString Selection(const QString &Which);
 
     XSession FSession{"Перевод чисел", "radix"};
-    // The build's program, unless RADIX_PROGRAM names another copy (CI points
-    // it at the one unpacked from the Debian package).
+    // The build's program, unless RADIX_PROGRAM names another copy (the
+    // installed one, in autopkgtest).
     const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
     QProcess FRadix;
 };

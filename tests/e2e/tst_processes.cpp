@@ -36,6 +36,9 @@ private:
     bool CloseByWindowManager(QProcess &Process);
 
     XSession FSession{"Перевод чисел", "radix"};
+    // The build's program, unless RADIX_PROGRAM names another copy (the
+    // installed one, in autopkgtest).
+    const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
     // Holds an empty file in the place of a library the xcb plugin loads.
     QTemporaryDir FBroken;
 };
@@ -80,8 +83,8 @@ bool TestProcesses::CloseByWindowManager(QProcess &Process)
 void TestProcesses::twoCopiesConvertOnTheirOwn()
 {
     QProcess First, Second;
-    QVERIFY(FSession.StartRadix(First, RADIX_PROGRAM));
-    QVERIFY(FSession.StartRadix(Second, RADIX_PROGRAM));
+    QVERIFY(FSession.StartRadix(First, FProgram));
+    QVERIFY(FSession.StartRadix(Second, FProgram));
 
     QCOMPARE(ConvertInBase2(First, "5"), QStringLiteral("101 "));
     QCOMPARE(ConvertInBase2(Second, "6"), QStringLiteral("110 "));
@@ -118,7 +121,7 @@ void TestProcesses::titleFromOddNames()
     QTemporaryDir Folder;
     QVERIFY(Folder.isValid());
     const QByteArray Link = QFile::encodeName(Folder.path()) + '/' + name;
-    QVERIFY(::symlink(RADIX_PROGRAM, Link.constData()) == 0);
+    QVERIFY(::symlink(QFile::encodeName(FProgram).constData(), Link.constData()) == 0);
 
     // The shell finds the link by itself, so its name reaches exec byte for byte.
     QProcess Radix;
@@ -162,7 +165,7 @@ void TestProcesses::answersWithoutDisplay()
         Environment.remove(Name);
     Radix.setProcessEnvironment(Environment);
     DieWithTest(Radix);
-    Radix.start(RADIX_PROGRAM, {argument});
+    Radix.start(FProgram, {argument});
     QVERIFY(Radix.waitForFinished(10000));
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Radix.exitCode(), 0);
@@ -173,7 +176,7 @@ void TestProcesses::answersWithoutDisplay()
 void TestProcesses::unknownArgumentOpensWindow()
 {
     QProcess Radix;
-    QVERIFY(FSession.StartRadix(Radix, RADIX_PROGRAM, {"--frobnicate"}));
+    QVERIFY(FSession.StartRadix(Radix, FProgram, {"--frobnicate"}));
     QCOMPARE(ConvertInBase2(Radix, "5"), QStringLiteral("101 "));
     QVERIFY(CloseByWindowManager(Radix));
 }
@@ -268,7 +271,7 @@ void TestProcesses::failsToStart()
             ::setrlimit(RLIMIT_AS, &Limit);
         }
     });
-    Radix.start(RADIX_PROGRAM, arguments);
+    Radix.start(FProgram, arguments);
     QVERIFY(Radix.waitForStarted());
 
     if (error.isNull()) {
@@ -310,7 +313,7 @@ void TestProcesses::keepsIgnoredSignals()
     QProcess Radix;
     QVERIFY(FSession.StartRadix(
         Radix, "/bin/sh",
-        {"-c", "trap '' " + (ignored.isEmpty() ? "0" : ignored) + "; exec \"$0\"", RADIX_PROGRAM}));
+        {"-c", "trap '' " + (ignored.isEmpty() ? "0" : ignored) + "; exec \"$0\"", FProgram}));
     ::kill(pid_t(Radix.processId()), signal);
     if (!ignored.isEmpty()) {
         QVERIFY2(!Radix.waitForFinished(1000), "an ignored signal ended it");
@@ -334,7 +337,7 @@ void TestProcesses::endsOnSignalWhileStarting()
     Environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     Radix.setProcessEnvironment(Environment);
     DieWithTest(Radix);
-    Radix.start(RADIX_PROGRAM, {});
+    Radix.start(FProgram, {});
     QVERIFY(Radix.waitForStarted());
     QVERIFY2(!Radix.waitForFinished(1000), "it ended by itself");
     ::kill(pid_t(Radix.processId()), SIGTERM);
@@ -349,7 +352,7 @@ void TestProcesses::endsWhenXServerGoes()
     const QString Failure = Own.Start();
     QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
     QProcess Radix;
-    QVERIFY(Own.StartRadix(Radix, RADIX_PROGRAM));
+    QVERIFY(Own.StartRadix(Radix, FProgram));
 
     Own.KillServer();
     QVERIFY2(Radix.waitForFinished(5000), "still running five seconds after the X server went");

@@ -6,8 +6,12 @@
 #include "support/ExpectedMessage.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <csignal>
+#include <unistd.h>
 
 class TestScreenReader : public QObject
 {
@@ -27,6 +31,8 @@ private:
     // once it has said something that contains Until; what it said so far,
     // if it does not within Seconds.
     QStringList Say(const QStringList &Keys, const QString &Until, int Seconds = 10);
+    // What Orca says from now on, until it has said Until, or Seconds passed.
+    QStringList Hear(const QString &Until, int Seconds = 10);
     // What Orca said since the last call.
     QStringList Speech();
     // Starts the program and types Entry into it, once Orca has presented
@@ -44,6 +50,14 @@ private:
 
 void TestScreenReader::initTestCase()
 {
+    // Orca 48 will not start beside another Orca of the same user, such as
+    // the one on the user's own desktop.
+    QProcess Others;
+    Others.start("pgrep", {"-u", QString::number(::getuid()), "-x", "orca"});
+    QVERIFY(Others.waitForFinished());
+    if (Others.exitCode() == 0)
+        QSKIP("another Orca of this user is running");
+
     const QString Failure = FSession.Start();
     QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
     QProcessEnvironment Environment = FSession.Environment();
@@ -58,7 +72,7 @@ void TestScreenReader::initTestCase()
     // one of its own (script), which hands the log on as it comes.
     FOrca.start("script",
                 {"--quiet", "--flush", "--return", "--command",
-                 "orca --user-prefs " + Home + "/orca --debug-file /dev/stdout", "/dev/null"});
+                 "exec orca --user-prefs " + Home + "/orca --debug-file /dev/stdout", "/dev/null"});
     QVERIFY2(FOrca.waitForStarted(), "orca did not start");
     // Orca's start, in Python, takes a good while when the other tests keep
     // both cores busy.
@@ -68,6 +82,18 @@ void TestScreenReader::initTestCase()
 
 void TestScreenReader::cleanupTestCase()
 {
+    // Orca runs as script's child, on a terminal of its own: it is ended
+    // first, and waited for, so that no Orca outlives the suite and keeps
+    // the next one from starting.
+    QFile Children(QString("/proc/%1/task/%1/children").arg(FOrca.processId()));
+    if (FOrca.state() == QProcess::Running && Children.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &Pid : Children.readAll().split(' '))
+            if (const pid_t Orca = Pid.toInt(); Orca > 0 && ::kill(Orca, SIGKILL) == 0) {
+                const QDeadlineTimer Deadline(SessionDeadline);
+                while (::kill(Orca, 0) == 0 && !Deadline.hasExpired())
+                    FOrca.waitForFinished(50);
+            }
+    }
     EndProcess(FOrca);
 }
 
@@ -78,7 +104,9 @@ void TestScreenReader::cleanup()
 
 QStringList TestScreenReader::Speech()
 {
-    static const QRegularExpression Output("SPEECH OUTPUT: '(.*)'[\\[{]");
+    // The utterance in quotes, then the voice, if any: Orca 43 writes it
+    // straight after the quote, Orca 48 after a space.
+    static const QRegularExpression Output("SPEECH OUTPUT: '(.*?)'\\s*(?:[\\[{]|voice=|$)");
     QStringList Said;
     FOrca.waitForReadyRead(0);
     while (FOrca.canReadLine()) {
@@ -94,6 +122,11 @@ QStringList TestScreenReader::Say(const QStringList &Keys, const QString &Until,
     Speech();
     if (!Keys.isEmpty() && !FSession.Xdotool(QStringList{"key", "--delay", "100"} + Keys))
         return {"(xdotool failed)"};
+    return Hear(Until, Seconds);
+}
+
+QStringList TestScreenReader::Hear(const QString &Until, int Seconds)
+{
     QStringList Said;
     const QDeadlineTimer Deadline(Seconds * 1000);
     while (!Deadline.hasExpired()) {
@@ -107,11 +140,16 @@ QStringList TestScreenReader::Say(const QStringList &Keys, const QString &Until,
 
 bool TestScreenReader::StartRadix(const QString &Entry)
 {
+    Speech();
     if (!FSession.StartRadix(FRadix, FProgram))
         return false;
-    const QStringList Said = Say({}, "Введите число text");
-    if (!Said.join('|').contains("Введите число text"))
+    // The entry is presented by its name, then its role in Orca's words;
+    // Orca may have said it before the window could be seen through AT-SPI.
+    const QStringList Said = Hear("Введите число ");
+    if (!Said.join('|').contains("Введите число ")) {
+        qWarning() << "Orca said" << Said;
         return false;
+    }
     return FSession.Xdotool({"type", "--delay", "50", Entry}).has_value();
 }
 
@@ -121,13 +159,14 @@ void TestScreenReader::speaksEachResult_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("result"); // as Orca says it
 
-    // Orca gives a run of more than three same characters as a count.
+    // 170: no run of more than three same characters, which Orca 43 would
+    // say as a count in words of its own.
     QTest::newRow("base 2") << 1 << "2-ая система"
-                            << "8 1 characters";
+                            << "10101010";
     QTest::newRow("base 8") << 2 << "8-ая система"
-                            << "377";
+                            << "252";
     QTest::newRow("base 16") << 3 << "16-ая система"
-                             << "FF";
+                             << "AA";
 }
 
 void TestScreenReader::speaksEachResult()
@@ -136,19 +175,24 @@ void TestScreenReader::speaksEachResult()
     QFETCH(QString, button);
     QFETCH(QString, result);
 
-    QVERIFY2(StartRadix("255"), "no window presented");
+    QVERIFY2(StartRadix("170"), "no window presented");
     QStringList Tabs;
     for (int I = 0; I < tabs; ++I)
         Tabs << "Tab";
-    // The button is presented by its caption, as always.
-    const QString Caption = button + " push button.";
+    // The button is presented by its caption, then its role in Orca's words
+    // ("push button" in Orca 43, "button" in Orca 48).
+    const QString Caption = button + " ";
+    const auto Presents = [&](const QStringList &Said) {
+        return std::any_of(Said.begin(), Said.end(),
+                           [&](const QString &Line) { return Line.startsWith(Caption); });
+    };
     const QStringList Focused = Say(Tabs, Caption);
-    QVERIFY2(Focused.contains(Caption), qPrintable(Focused.join(" | ")));
+    QVERIFY2(Presents(Focused), qPrintable(Focused.join(" | ")));
 
     const QStringList Pressed = Say({"space"}, result);
     QVERIFY2(Pressed.contains(result), qPrintable(Pressed.join(" | ")));
-    // Nothing else moved: the focus is still on the button.
-    QVERIFY2(!Pressed.join('|').contains("push button"), qPrintable(Pressed.join(" | ")));
+    // Nothing else moved: the focus is still on the button, not presented again.
+    QVERIFY2(!Presents(Pressed), qPrintable(Pressed.join(" | ")));
     const AccessibleTree Tree = FSession.ReadTree(FRadix.processId());
     const Accessible *Button = FindAccessible(Tree, Role::PushButton, button);
     QVERIFY2(Button, qPrintable("no button " + button));
