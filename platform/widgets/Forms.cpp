@@ -37,8 +37,9 @@ QAccessibleInterface *FormAccessible(const QString &, QObject *Object)
 // the program: a third of the start-up, and more memory than the program's
 // own. Of what it gives, the window shows only the palette, which is followed
 // without GTK (TDesktopAppearance); Qt's own theme for these desktops does
-// the rest. Qt 6.4 tries every theme plugin the desktop's name calls for
-// before any theme of its own, so that name is kept from it while it starts.
+// the rest. Qt 6.4, and 6.8 still, tries the theme plugins the desktop's name
+// calls for before any theme of its own, so that name is kept from it while
+// it starts.
 // A theme the user names still wins, in QT_QPA_PLATFORMTHEME or, over it, on
 // the command line. Returns the desktop's name, to be put back, or nothing.
 std::optional<QByteArray> AvoidGtkTheme()
