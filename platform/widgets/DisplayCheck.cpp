@@ -93,9 +93,10 @@ TFailure Failure(const THeldMessage &Message)
                 " platform"};
 }
 
-// One line for everything that failed, in the order Qt tried it;
-// LibraryFailed tells whether a platform was found but could not be loaded.
-QByteArray FailureLine(bool &LibraryFailed)
+// One line for everything that failed, in the order Qt tried it. QtFollows
+// tells whether that line leaves the cause to what Qt said: a platform found
+// but not loaded, or a failure in words radix does not know.
+QByteArray FailureLine(bool &QtFollows)
 {
     QByteArrayList Failures;
     auto Last = TFailure::None;
@@ -107,10 +108,12 @@ QByteArray FailureLine(bool &LibraryFailed)
             continue;
         Failures << Part.Text;
         Last = Part.Kind;
-        LibraryFailed = LibraryFailed || Part.Kind == TFailure::Library;
+        QtFollows = QtFollows || Part.Kind == TFailure::Library;
     }
-    if (Failures.isEmpty())
+    if (Failures.isEmpty()) {
         Failures << "cannot start the window system";
+        QtFollows = true;
+    }
     return Program + ": " + Failures.join("; ") + '\n';
 }
 
@@ -120,11 +123,11 @@ void Hold(QtMsgType Type, const QMessageLogContext &Context, const QString &Text
     Held.append({Type, Context.file, Context.function, Context.category, Context.line, Text});
     if (Type != QtFatalMsg)
         return;
-    bool LibraryFailed = false;
-    std::fputs(FailureLine(LibraryFailed).constData(), stderr);
+    bool QtFollows = false;
+    std::fputs(FailureLine(QtFollows).constData(), stderr);
     // A library that would not load is named only in what Qt said (with
     // QT_DEBUG_PLUGINS=1, its loader's own words): the user's clue.
-    if (LibraryFailed)
+    if (QtFollows)
         for (const THeldMessage &Message : std::as_const(Held))
             std::fprintf(stderr, "%s\n",
                          qUtf8Printable(qFormatLogMessage(
