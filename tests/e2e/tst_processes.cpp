@@ -34,6 +34,9 @@ private:
     // Converts Entry in base 2 in the copy Process and returns what it shows.
     QString ConvertInBase2(const QProcess &Process, const QString &Entry);
     bool CloseByWindowManager(QProcess &Process);
+    // The least address space (KiB, in steps) the program loads and answers
+    // --version in: what its libraries need, on this system and word size.
+    int LeastAddressSpace();
 
     XSession FSession{"Перевод чисел", "radix"};
     // The build's program, unless RADIX_PROGRAM names another copy (the
@@ -70,6 +73,25 @@ QString TestProcesses::ConvertInBase2(const QProcess &Process, const QString &En
         [](const AccessibleTree &T) { return !ResultBeside(T, "2-ая система").isEmpty(); },
         Process.processId());
     return Shown ? ResultBeside(*Shown, "2-ая система") : "(no result)";
+}
+
+int TestProcesses::LeastAddressSpace()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return 1; // the row is skipped
+#endif
+    for (int KiB = 16000; KiB < 1000000; KiB += 2000) {
+        QProcess Radix;
+        DieWithTest(Radix, [KiB] {
+            const rlimit Limit = {rlim_t(KiB) * 1024, rlim_t(KiB) * 1024};
+            ::setrlimit(RLIMIT_AS, &Limit);
+        });
+        Radix.start(FProgram, {"--version"});
+        if (Radix.waitForFinished(SessionDeadline) && Radix.exitStatus() == QProcess::NormalExit &&
+            Radix.exitCode() == 0)
+            return KiB;
+    }
+    return 0;
 }
 
 bool TestProcesses::CloseByWindowManager(QProcess &Process)
@@ -224,9 +246,10 @@ void TestProcesses::failsToStart_data()
         << QString();
     const QString Display = "DISPLAY=" + FSession.Environment().value("DISPLAY");
     // Too little address space to load the xcb plugin, with a display there:
-    // Qt's core and the loader fit, the plugin and its libraries do not.
+    // the least the program loads in, which leaves no room for the plugin
+    // and its libraries.
     QTest::newRow("address space too small")
-        << None << QStringList{Display} << int(sizeof(void *) == 8 ? 80000 : 48000)
+        << None << QStringList{Display} << LeastAddressSpace()
         << "radix: not enough memory to start the xcb platform\n"
         << "xcb";
     // A library the plugin needs is broken: what Qt said names it.
