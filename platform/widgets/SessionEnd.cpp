@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 std::atomic<int> TSessionEnd::FWakeFd = -1;
+std::atomic<bool> TSessionEnd::FEnding = false;
 
 TSessionEnd::TSessionEnd()
 {
@@ -29,9 +30,12 @@ TSessionEnd::TSessionEnd()
 
 TSessionEnd::~TSessionEnd()
 {
+    struct sigaction Ignore = {};
+    Ignore.sa_handler = SIG_IGN;
+    sigemptyset(&Ignore.sa_mask);
     for (std::size_t I = 0; I < std::size(Signals); ++I)
         if (FInstalled[I])
-            sigaction(Signals[I], &FPrevious[I], nullptr);
+            sigaction(Signals[I], FEnding ? &Ignore : &FPrevious[I], nullptr);
     FWakeFd = -1;
     ::close(FFds[0]);
     ::close(FFds[1]);
@@ -53,6 +57,8 @@ void TSessionEnd::EndLoopOnSignal()
 
 void TSessionEnd::OnSignal(int)
 {
+    if (FEnding.exchange(true))
+        return;
     const int WakeFd = FWakeFd;
     if (WakeFd < 0)
         ::_exit(0);

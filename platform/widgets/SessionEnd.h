@@ -1,7 +1,8 @@
 // Ends the program on SIGTERM, SIGHUP and SIGINT, the way closing the main
 // window does: no question, and the program exits with code 0. A signal that
 // was ignored when the program started stays ignored (nohup, a background job
-// of sh).
+// of sh). Once a signal has begun the end, further ones change nothing (a
+// session that sends TERM and HUP back to back).
 #pragma once
 
 #include <QObject>
@@ -19,7 +20,8 @@ public:
     // on something (a session bus that never answers) must not outlast the
     // session.
     TSessionEnd();
-    // Puts back what each signal did before.
+    // Puts back what each signal did before; where a signal began the end,
+    // the signals are ignored instead, for the rest of the way out.
     ~TSessionEnd() override;
 
     // From here on a signal ends the message loop instead, so that the
@@ -35,6 +37,9 @@ private:
     // loop runs. A signal handler may only read a lock-free atomic.
     static std::atomic<int> FWakeFd;
     static_assert(std::atomic<int>::is_always_lock_free);
+    // Whether a signal has begun the end.
+    static std::atomic<bool> FEnding;
+    static_assert(std::atomic<bool>::is_always_lock_free);
 
     int FFds[2] = {-1, -1};
     struct sigaction FPrevious[std::size(Signals)] = {};

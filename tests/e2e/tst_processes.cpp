@@ -3,6 +3,7 @@
 // signals as the shell left them, and losing its X server.
 #include "e2e/XSession.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QTest>
@@ -27,6 +28,8 @@ private slots:
     void failsToStart();
     void keepsIgnoredSignals_data();
     void keepsIgnoredSignals();
+    void endsOnceOnRepeatedSignals_data();
+    void endsOnceOnRepeatedSignals();
     void endsOnSignalWhileStarting();
     void endsWhenXServerGoes();
 
@@ -343,6 +346,34 @@ void TestProcesses::keepsIgnoredSignals()
         ::kill(pid_t(Radix.processId()), SIGTERM);
     }
     QVERIFY(Radix.waitForFinished(10000));
+    QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Radix.exitCode(), 0);
+}
+
+void TestProcesses::endsOnceOnRepeatedSignals_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("then"); // sent again and again until the program has gone
+
+    QTest::newRow("SIGTERM, then SIGTERM") << SIGTERM << SIGTERM;
+    QTest::newRow("SIGHUP, then SIGTERM") << SIGHUP << SIGTERM;
+}
+
+// A session that ends sends its signals back to back: once the first has
+// begun the end, the others change nothing, all the way out.
+void TestProcesses::endsOnceOnRepeatedSignals()
+{
+    QFETCH(int, first);
+    QFETCH(int, then);
+
+    QProcess Radix;
+    QVERIFY(FSession.StartRadix(Radix, FProgram));
+    const pid_t Pid = pid_t(Radix.processId());
+    ::kill(Pid, first);
+    const QDeadlineTimer Deadline(SessionDeadline);
+    while (!Radix.waitForFinished(1) && !Deadline.hasExpired())
+        ::kill(Pid, then);
+    QVERIFY2(Radix.state() == QProcess::NotRunning, "still running");
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Radix.exitCode(), 0);
 }
