@@ -255,8 +255,10 @@ void TForm::BindControls()
             qFatal("%s has no method %s(TObject*) for %s", metaObject()->className(),
                    Name.constData(), qPrintable(Button->objectName()));
         const QMetaMethod Handler = metaObject()->method(Index);
-        connect(Button, &QAbstractButton::clicked, this,
-                [this, Handler, Button] { Dispatch(Handler, Button); });
+        connect(Button, &QAbstractButton::clicked, this, [this, Handler, Button] {
+            Dispatch(Handler, Button);
+            ShowResultOf(Button);
+        });
     }
 }
 
@@ -268,6 +270,16 @@ void TForm::Dispatch(const QMetaMethod &Handler, TObject *Sender)
         Handler.invoke(this, Qt::DirectConnection, Q_ARG(TObject *, Sender));
     } catch (const std::exception &E) {
         Application->ShowException(E);
+    }
+}
+
+// A press shows what it wrote, as a focus change shows the control: the
+// button just into view, then its line, which wins where both do not fit.
+void TForm::ShowResultOf(TButton *Button)
+{
+    if (TLabel *Line = Button->ResultLine()) {
+        ensureWidgetVisible(Button, 0, 0);
+        ensureWidgetVisible(Line, 0, 0);
     }
 }
 

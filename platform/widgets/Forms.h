@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class TButton;
 class TSessionEnd;
 
 // The sender of an event, as handed to an event handler.
@@ -54,6 +55,7 @@ private:
     void ApplyColor();
     void BindControls();
     void Dispatch(const QMetaMethod &Handler, TObject *Sender);
+    void ShowResultOf(TButton *Button);
     void UpdateScrollRange();
     void ApplyOuterSize();
     void KeepToScreen(const QMargins &Frame);

@@ -119,7 +119,7 @@ public:
     explicit TButton(QWidget *Parent = nullptr);
 
     void SetResultLine(TLabel *Line);
-    const TLabel *ResultLine() const { return FResultLine; }
+    TLabel *ResultLine() const { return FResultLine; }
 
 protected:
     void keyPressEvent(QKeyEvent *Event) override;

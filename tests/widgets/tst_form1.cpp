@@ -13,6 +13,8 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <array>
+
 class TestForm1 : public Form1Fixture
 {
     Q_OBJECT
@@ -41,6 +43,8 @@ private slots:
     void scrollBars();
     void scrollStepsAndThumb();
     void focusScrollsControlIntoView();
+    void pressBringsResultIntoView_data();
+    void pressBringsResultIntoView();
 
     void followsPaletteChange();
 
@@ -399,6 +403,33 @@ void TestForm1::focusScrollsControlIntoView()
                        Form1->Button1->size());
     QVERIFY2(Visible.contains(Button), "the focused button is out of view");
     QCOMPARE(Button.right(), Visible.right());
+}
+
+void TestForm1::pressBringsResultIntoView_data()
+{
+    QTest::addColumn<int>("button"); // 1, 2 or 3
+
+    QTest::newRow("base 2") << 1;
+    QTest::newRow("base 8") << 2;
+    QTest::newRow("base 16") << 3;
+}
+
+// On a small or scaled screen the result lines lie right of what the window
+// shows; the one a press writes comes into view with it.
+void TestForm1::pressBringsResultIntoView()
+{
+    QFETCH(int, button);
+    TButton *Button = std::array{Form1->Button1, Form1->Button2, Form1->Button3}[button - 1];
+    TLabel *Line = std::array{Form1->Label2, Form1->Label3, Form1->Label4}[button - 1];
+
+    Form1->resize(420, 300);
+    QTRY_VERIFY(Form1->horizontalScrollBar()->isVisible());
+    Form1->Edit1->setText("255");
+    Button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Button, Qt::Key_Space);
+    QVERIFY(!Line->text().isEmpty());
+    const QRect Shown(Line->mapTo(Form1->viewport(), QPoint(0, 0)), Line->size());
+    QVERIFY2(Form1->viewport()->rect().contains(Shown), "the result is out of view");
 }
 
 void TestForm1::followsPaletteChange()
