@@ -16,7 +16,9 @@ QString ErrorText(const std::string &Message);
 
 // ErrorText() as the error box shows it, where the Quoted part of Message is
 // text from outside that must neither garble the words around it nor hide a
-// character: it is isolated from them (U+2068 ... U+2069), and every character
-// of it that shows nothing (a control or format character, a line break, a
-// space other than U+0020) is written out as its code point, "‹U+000A›".
+// character: every character of it that shows nothing (a control or format
+// character, a line break, a space other than U+0020) is written out as its
+// code point, "‹U+000A›"; where it has right-to-left letters, it is isolated
+// from the words around it (U+2068 ... U+2069) and each such marker within it
+// as left-to-right (U+2066 ... U+2069).
 QString ErrorBoxText(const std::string &Message, TQuoted Quoted);

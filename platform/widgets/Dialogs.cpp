@@ -1,12 +1,15 @@
 #include "platform/widgets/Dialogs.h"
 
 #include <QAccessibleWidget>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 
 namespace {
@@ -84,6 +87,11 @@ TErrorBox::TErrorBox(QWidget *Owner, const QString &Caption, const QString &Text
     QPushButton *Ok = Buttons->button(QDialogButtonBox::Ok);
     Ok->setDefault(true);
     Ok->setFocus();
+
+    // Ctrl+C copies the message, as in every message box; a selection in
+    // the text, where it has the focus, takes the key first.
+    new QShortcut(QKeySequence::Copy, this, this,
+                  [this] { QGuiApplication::clipboard()->setText(FText); });
 
     auto *Layout = new QGridLayout(this);
     Layout->addWidget(Icon, 0, 0, Qt::AlignTop);

@@ -8,7 +8,8 @@ class QAccessibleInterface;
 
 // A modal error box captioned Caption, with an error icon, Text and a single
 // OK button, laid out as the style lays out its message boxes. Enter, Space
-// on OK and Esc close it; a screen reader meets it as an alert.
+// on OK and Esc close it; Ctrl+C copies Text; a screen reader meets it as an
+// alert.
 //
 // A text of more than LongErrorLength characters (a pasted megabyte, say) is
 // shown in a read-only scrolling area, broken into lines, so that the box

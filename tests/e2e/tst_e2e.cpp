@@ -228,7 +228,7 @@ void TestEndToEnd::errorBoxShowsPastedLineBreak()
     QVERIFY(FSession.Xdotool({"key", "ctrl+v", "Tab", "space"}));
     // The break shows as its code point, and what a screen reader reads of
     // the box says the same.
-    QVERIFY2(WaitForName("'\u20684‹U+000A›2\u2069' is not a valid integer value."),
+    QVERIFY2(WaitForName("'4‹U+000A›2' is not a valid integer value."),
              "no error box with the line break shown");
 }
 

@@ -11,14 +11,15 @@
 #include <QTest>
 #include <QTimer>
 
-ErrorBoxSeen WatchErrorBox(const std::function<void()> &Action)
+ErrorBoxSeen WatchErrorBox(const std::function<void()> &Action,
+                           const std::function<void(TErrorBox *)> &WhileOpen)
 {
     ErrorBoxSeen Seen;
     QElapsedTimer Clock;
     // The box runs a loop of its own; the timer fires inside it, unless the
     // context has gone with this call.
     QObject Context;
-    QTimer::singleShot(0, &Context, [&Seen, &Clock] {
+    QTimer::singleShot(0, &Context, [&Seen, &Clock, &WhileOpen] {
         auto *Box = qobject_cast<TErrorBox *>(QApplication::activeModalWidget());
         if (!Box)
             return;
@@ -43,6 +44,8 @@ ErrorBoxSeen WatchErrorBox(const std::function<void()> &Action)
         Seen.ApplicationModal = Box->windowModality() == Qt::ApplicationModal;
         Seen.Size = Box->frameGeometry().size();
         Seen.Scrolls = Box->findChild<QPlainTextEdit *>() != nullptr;
+        if (WhileOpen)
+            WhileOpen(Box);
         QTest::keyClick(Box, Qt::Key_Enter);
     });
     Clock.start();

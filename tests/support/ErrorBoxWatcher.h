@@ -26,7 +26,10 @@ struct ErrorBoxSeen
     QFont TextFont;
 };
 
+class TErrorBox;
+
 // Runs Action, which is expected to open the box; reads the box as soon as
-// it is up and closes it with Enter. If Action opens no box, nothing is left
-// behind to act on a later one.
-ErrorBoxSeen WatchErrorBox(const std::function<void()> &Action);
+// it is up, runs WhileOpen on it, if given, and closes it with Enter. If
+// Action opens no box, nothing is left behind to act on a later one.
+ErrorBoxSeen WatchErrorBox(const std::function<void()> &Action,
+                           const std::function<void(TErrorBox *)> &WhileOpen = {});

@@ -11,10 +11,9 @@ inline std::string NotAnIntegerMessage(const std::string &Entry)
     return "'" + Entry + "' is not a valid integer value";
 }
 
-// The box sets an entry apart from the words around it (see ErrorBoxText);
-// Entry here holds no control character.
+// As the error box shows it (see ErrorBoxText), where Entry holds no
+// character that shows nothing and no right-to-left letter.
 inline QString NotAnIntegerText(const QString &Entry)
 {
-    const QString Shown = Entry.isEmpty() ? Entry : u'\u2068' + Entry + u'\u2069';
-    return "'" + Shown + "' is not a valid integer value.";
+    return "'" + Entry + "' is not a valid integer value.";
 }

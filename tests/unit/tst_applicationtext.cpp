@@ -81,33 +81,39 @@ void TestApplicationText::errorBoxText_data()
 {
     QTest::addColumn<QByteArray>("entry"); // quoted in the message
     QTest::addColumn<QString>("shown");    // between the quotes, in the box
+    // Isolates only where a right-to-left letter needs them (see below).
 
-    QTest::newRow("plain") << QByteArray("12abc") << "\u206812abc\u2069";
+    QTest::newRow("plain") << QByteArray("12abc") << "12abc";
     QTest::newRow("empty") << QByteArray("") << "";
-    QTest::newRow("Cyrillic") << QByteArray("десять") << "\u2068десять\u2069";
-    QTest::newRow("plain space stays") << QByteArray(" 12") << "\u2068 12\u2069";
+    QTest::newRow("Cyrillic") << QByteArray("десять") << "десять";
+    QTest::newRow("plain space stays") << QByteArray(" 12") << " 12";
     QTest::newRow("line break, return, tab")
-        << QByteArray("1\n2\r3\t4") << "\u20681‹U+000A›2‹U+000D›3‹U+0009›4\u2069";
-    QTest::newRow("NUL and DEL") << QByteArray("4\0\x7f", 3) << "\u20684‹U+0000›‹U+007F›\u2069";
-    QTest::newRow("C1 control") << QByteArray("\u00851") << "\u2068‹U+0085›1\u2069";
-    QTest::newRow("escape") << QByteArray("\x1b[31m") << "\u2068‹U+001B›[31m\u2069";
+        << QByteArray("1\n2\r3\t4") << "1‹U+000A›2‹U+000D›3‹U+0009›4";
+    QTest::newRow("NUL and DEL") << QByteArray("4\0\x7f", 3) << "4‹U+0000›‹U+007F›";
+    QTest::newRow("C1 control") << QByteArray("\u00851") << "‹U+0085›1";
+    QTest::newRow("escape") << QByteArray("\x1b[31m") << "‹U+001B›[31m";
     QTest::newRow("line and paragraph separators")
-        << QByteArray("1\u20282\u2029") << "\u20681‹U+2028›2‹U+2029›\u2069";
-    QTest::newRow("right-to-left mark") << QByteArray("\u200F12") << "\u2068‹U+200F›12\u2069";
-    QTest::newRow("right-to-left override") << QByteArray("\u202E42") << "\u2068‹U+202E›42\u2069";
+        << QByteArray("1\u20282\u2029") << "1‹U+2028›2‹U+2029›";
+    QTest::newRow("right-to-left mark") << QByteArray("\u200F12") << "‹U+200F›12";
+    QTest::newRow("right-to-left override") << QByteArray("\u202E42") << "‹U+202E›42";
     QTest::newRow("zero-width space, joiner, BOM")
-        << QByteArray("1\u200B2\u200D3\uFEFF") << "\u20681‹U+200B›2‹U+200D›3‹U+FEFF›\u2069";
+        << QByteArray("1\u200B2\u200D3\uFEFF") << "1‹U+200B›2‹U+200D›3‹U+FEFF›";
     QTest::newRow("word joiner, invisible times")
-        << QByteArray("\u20601\u2062") << "\u2068‹U+2060›1‹U+2062›\u2069";
+        << QByteArray("\u20601\u2062") << "‹U+2060›1‹U+2062›";
     QTest::newRow("no-break and other spaces")
-        << QByteArray("\u00A012\u2003\u3000") << "\u2068‹U+00A0›12‹U+2003›‹U+3000›\u2069";
-    QTest::newRow("BOM first") << QByteArray("\uFEFF12") << "\u2068‹U+FEFF›12\u2069";
-    QTest::newRow("soft hyphen") << QByteArray("1\u00AD2") << "\u20681‹U+00AD›2\u2069";
-    // Isolates of its own could end the box's early or take in the words after it.
-    QTest::newRow("stray isolate close") << QByteArray("\u20691") << "\u2068‹U+2069›1\u2069";
-    QTest::newRow("isolate left open") << QByteArray("\u20671") << "\u2068‹U+2067›1\u2069";
-    QTest::newRow("beyond the BMP")
-        << QByteArray("\U0001F600\U000E0001") << "\u2068\U0001F600‹U+E0001›\u2069";
+        << QByteArray("\u00A012\u2003\u3000") << "‹U+00A0›12‹U+2003›‹U+3000›";
+    QTest::newRow("BOM first") << QByteArray("\uFEFF12") << "‹U+FEFF›12";
+    QTest::newRow("soft hyphen") << QByteArray("1\u00AD2") << "1‹U+00AD›2";
+    // Isolates of its own could end the box's or take in the words after it.
+    QTest::newRow("stray isolate close") << QByteArray("\u20691") << "‹U+2069›1";
+    QTest::newRow("isolate left open") << QByteArray("\u20671") << "‹U+2067›1";
+    // Right-to-left letters would reorder the words around them, and turn a
+    // marker among them round: the entry is isolated, each marker in it read
+    // left to right.
+    QTest::newRow("Hebrew") << QByteArray("אבג 12") << "\u2068אבג 12\u2069";
+    QTest::newRow("Arabic, with an override")
+        << QByteArray("عدد 12 \u202E34") << "\u2068عدد 12 \u2066‹U+202E›\u206934\u2069";
+    QTest::newRow("beyond the BMP") << QByteArray("\U0001F600\U000E0001") << "\U0001F600‹U+E0001›";
 }
 
 void TestApplicationText::errorBoxText()

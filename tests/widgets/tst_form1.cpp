@@ -1,10 +1,12 @@
 // The main window as a user meets it, on the offscreen platform.
+#include "platform/widgets/Dialogs.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/ExpectedMessage.h"
 #include "support/Form1Fixture.h"
 #include "support/OffscreenMain.h"
 #include "ui/Unit1.h"
 
+#include <QClipboard>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QScrollBar>
@@ -214,12 +216,17 @@ void TestForm1::errorBox_data()
                                        << "Button3" << NotAnIntegerText("<b>1</b>");
     QTest::newRow("Cyrillic") << "десять"
                               << "Button1" << NotAnIntegerText("десять");
-    // Set apart, so that it cannot turn the words around it; what shows
-    // nothing written out (see everyCharacterShows).
-    QTest::newRow("right-to-left override")
-        << "\u202E42"
-        << "Button2"
-        << "'\u2068‹U+202E›42\u2069' is not a valid integer value.";
+    // What shows nothing is written out (see everyCharacterShows), so that
+    // it cannot turn the words around it.
+    QTest::newRow("right-to-left override") << "\u202E42"
+                                            << "Button2"
+                                            << "'‹U+202E›42' is not a valid integer value.";
+    // Right-to-left letters are set apart, and a marker among them still
+    // reads left to right.
+    QTest::newRow("Hebrew, with an override")
+        << "אבג 12 \u202E34"
+        << "Button3"
+        << "'\u2068אבג 12 \u2066‹U+202E›\u206934\u2069' is not a valid integer value.";
 }
 
 void TestForm1::errorBox()
@@ -236,18 +243,32 @@ void TestForm1::errorBox()
 
     Enter(entry);
     Control(focus)->setFocus(Qt::TabFocusReason);
+    QString Copied;
     const ErrorBoxSeen Seen =
-        WatchErrorBox([&] { QTest::keyClick(Control(focus), Qt::Key_Space); });
+        WatchErrorBox([&] { QTest::keyClick(Control(focus), Qt::Key_Space); },
+                      [&Copied](TErrorBox *Box) {
+                          // As every message box does, Ctrl+C copies the
+                          // message.
+                          QGuiApplication::clipboard()->clear();
+                          QTest::keySequence(Box->windowHandle(), QKeySequence(QKeySequence::Copy));
+                          Copied = QGuiApplication::clipboard()->text();
+                      });
 
     QVERIFY(Seen.Shown);
     QCOMPARE(Seen.Text, message);
-    // The box's own words read left to right, whatever the entry holds.
+    QCOMPARE(Copied, message);
+    // The box's own words read left to right, whatever the entry holds, and
+    // so does each marker of a character that shows nothing.
     QTextLayout Layout(Seen.Text, QApplication::font());
     Layout.beginLayout();
     const QTextLine Line = Layout.createLine();
     Layout.endLayout();
     QVERIFY(Line.cursorToX(int(Seen.Text.lastIndexOf(" is not"))) <
             Line.cursorToX(int(Seen.Text.lastIndexOf(" value"))));
+    for (qsizetype Marker = Seen.Text.indexOf(u'\u2039'); Marker >= 0;
+         Marker = Seen.Text.indexOf(u'\u2039', Marker + 1))
+        QVERIFY(Line.cursorToX(int(Marker + 1)) <
+                Line.cursorToX(int(Seen.Text.indexOf(u'\u203A', Marker))));
     QCOMPARE(Seen.Title, Application->Title());
     QVERIFY(Seen.ErrorIcon);
     QCOMPARE(Seen.Buttons.size(), 1);
@@ -295,7 +316,7 @@ void TestForm1::everyCharacterShows()
     Enter("1" + character + "2");
     Form1->Button1->setFocus(Qt::TabFocusReason);
     const ErrorBoxSeen Seen = WatchErrorBox([] { QTest::keyClick(Form1->Button1, Qt::Key_Space); });
-    QCOMPARE(Seen.Text, "'\u20681" + marker + "2\u2069' is not a valid integer value.");
+    QCOMPARE(Seen.Text, "'1" + marker + "2' is not a valid integer value.");
 
     QVERIFY(Seen.LabelShowsText);
     QTextLayout Layout(Seen.Text, Seen.TextFont);
