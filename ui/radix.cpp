@@ -1,38 +1,73 @@
 // The program entry.
 #include "ui/Unit1.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
-// --help and --version are answered without a window, or a display; every
-// other argument goes to Qt, which ignores what it does not know.
-bool AnswerInformationRequest(int argc, char *argv[])
+// radix's own options. Qt's (-platform, -style, -display, -reverse …) are
+// taken out of the command line only as the application starts, so the
+// parser first looks for help and version alone, which need no display, and
+// refuses any other option once Qt has taken its own. A single dash also
+// starts a long option, as in Qt's.
+class TOptions
 {
-    for (int I = 1; I < argc; ++I) {
-        if (std::strcmp(argv[I], "--version") == 0) {
-            std::puts("radix " RADIX_VERSION);
-            return true;
-        }
-        if (std::strcmp(argv[I], "--help") == 0) {
-            std::puts("Usage: radix [Qt options]\n"
-                      "Writes a whole number in base 2, 8 and 16, in a window.\n"
-                      "\n"
-                      "  --help     show this help and exit\n"
-                      "  --version  show the version and exit\n"
-                      "\n"
-                      "See radix(1) for the entry's forms and the environment.");
-            return true;
+public:
+    TOptions()
+    {
+        FParser.setApplicationDescription(
+            QStringLiteral("Writes a whole number in base 2, 8 and 16, in a window.\n"
+                           "Qt's options are understood too; see radix(1)."));
+        FParser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        FParser.addHelpOption();
+        FParser.addVersionOption();
+    }
+
+    // Prints the help or the version and exits, where asked for.
+    void AnswerInformationRequest(int argc, char *argv[])
+    {
+        QStringList Arguments;
+        for (int I = 0; I < argc; ++I)
+            Arguments << QString::fromLocal8Bit(argv[I]);
+        FParser.parse(Arguments);
+        if (FParser.isSet(QStringLiteral("help")) || FParser.isSet(QStringLiteral("version"))) {
+            // Only here: the window's title falls back on the program's name.
+            QCoreApplication::setApplicationName(QStringLiteral("radix"));
+            QCoreApplication::setApplicationVersion(QStringLiteral(RADIX_VERSION));
+            const QCoreApplication Core(argc, argv);
+            FParser.process(Core);
         }
     }
-    return false;
-}
+
+    // Once Qt has taken its options: whether one is left that radix does not
+    // know, which it then names. The program ends before any window opens.
+    bool RefusedUnknown()
+    {
+        const QStringList Arguments = QCoreApplication::arguments();
+        if (FParser.parse(Arguments) || FParser.unknownOptionNames().isEmpty())
+            return false;
+        const QString Name = FParser.unknownOptionNames().constFirst();
+        const auto Given =
+            std::find_if(Arguments.begin() + 1, Arguments.end(), [&](const QString &A) {
+                return A.startsWith(u'-') &&
+                       A.section(u'=', 0, 0).remove(QRegularExpression("^-+")) == Name;
+            });
+        std::fprintf(stderr, "radix: unknown option '%s'; radix --help lists the options\n",
+                     qUtf8Printable(Given != Arguments.end() ? Given->section(u'=', 0, 0) : Name));
+        return true;
+    }
+
+private:
+    QCommandLineParser FParser;
+};
 
 // Every size compiled in (ui/CMakeLists.txt), so that the window manager
 // picks a sharp one. The files are read as PNG by Qt's own reader: with
@@ -53,9 +88,11 @@ QIcon ApplicationIcon()
 
 int main(int argc, char *argv[])
 {
-    if (AnswerInformationRequest(argc, argv))
-        return 0;
+    TOptions Options;
+    Options.AnswerInformationRequest(argc, argv);
     const std::unique_ptr<TApplication> App = TApplication::Create(argc, argv);
+    if (Options.RefusedUnknown())
+        return 2;
     // The Wayland app id names the desktop entry; on X11 the entry's
     // StartupWMClass names the window class, the program's file name.
     App->setDesktopFileName(QStringLiteral(RADIX_APP_ID));

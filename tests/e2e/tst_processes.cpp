@@ -23,7 +23,10 @@ private slots:
     void titleFromOddNames();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
-    void unknownArgumentOpensWindow();
+    void refusesUnknownOption_data();
+    void refusesUnknownOption();
+    void takesQtOptions_data();
+    void takesQtOptions();
     void failsToStart_data();
     void failsToStart();
     void keepsIgnoredSignals_data();
@@ -171,12 +174,12 @@ void TestProcesses::titleFromOddNames()
 void TestProcesses::answersWithoutDisplay_data()
 {
     QTest::addColumn<QString>("argument");
-    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("firstLine"); // null: the help, which names both options
 
-    QTest::newRow("help") << "--help"
-                          << "Usage: radix [Qt options]";
-    QTest::newRow("version") << "--version"
-                             << "radix " RADIX_VERSION;
+    for (const char *Help : {"--help", "-h", "-help"})
+        QTest::newRow(Help) << Help << QString();
+    for (const char *Version : {"--version", "-v"})
+        QTest::newRow(Version) << Version << "radix " RADIX_VERSION;
 }
 
 void TestProcesses::answersWithoutDisplay()
@@ -194,14 +197,56 @@ void TestProcesses::answersWithoutDisplay()
     QVERIFY(Radix.waitForFinished(10000));
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Radix.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(Radix.readAllStandardOutput()).section('\n', 0, 0), firstLine);
+    const QString Output = QString::fromUtf8(Radix.readAllStandardOutput());
+    if (firstLine.isNull())
+        QVERIFY2(Output.contains("--help") && Output.contains("--version"), qPrintable(Output));
+    else
+        QCOMPARE(Output.section('\n', 0, 0), firstLine);
     QCOMPARE(Radix.readAllStandardError(), QByteArray());
 }
 
-void TestProcesses::unknownArgumentOpensWindow()
+void TestProcesses::refusesUnknownOption_data()
 {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named"); // in radix's one line
+
+    QTest::newRow("--bogus") << QStringList{"--bogus"} << "--bogus";
+    QTest::newRow("-bogus, with a value") << QStringList{"-bogus=1"} << "-bogus";
+    QTest::newRow("after a Qt option") << QStringList{"-style", "Fusion", "--bogus"} << "--bogus";
+}
+
+// One line, status 2, and no window, whatever Qt's options came with it.
+void TestProcesses::refusesUnknownOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+
     QProcess Radix;
-    QVERIFY(FSession.StartRadix(Radix, FProgram, {"--frobnicate"}));
+    Radix.setProcessEnvironment(FSession.Environment());
+    DieWithTest(Radix);
+    Radix.start(FProgram, arguments);
+    QVERIFY(Radix.waitForFinished(SessionDeadline));
+    QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Radix.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(Radix.readAllStandardError()),
+             "radix: unknown option '" + named + "'; radix --help lists the options\n");
+}
+
+void TestProcesses::takesQtOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("-style Fusion") << QStringList{"-style", "Fusion"};
+    QTest::newRow("-reverse") << QStringList{"-reverse"};
+    QTest::newRow("-display") << QStringList{"-display", FSession.Environment().value("DISPLAY")};
+}
+
+void TestProcesses::takesQtOptions()
+{
+    QFETCH(QStringList, arguments);
+
+    QProcess Radix;
+    QVERIFY(FSession.StartRadix(Radix, FProgram, arguments));
     QCOMPARE(ConvertInBase2(Radix, "5"), QStringLiteral("101 "));
     QVERIFY(CloseByWindowManager(Radix));
 }
