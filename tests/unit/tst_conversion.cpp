@@ -2,6 +2,7 @@
 #include "conversion/conversion.h"
 #include "platform/sysutils/SysUtils.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <stdexcept>
@@ -28,6 +29,8 @@ private slots:
     void invalidEntryLeavesNextConversionAlone();
     void rejectsUnknownBase_data();
     void rejectsUnknownBase();
+    void manualExamples_data();
+    void manualExamples();
 };
 
 void TestConversion::writesNumber_data()
@@ -126,6 +129,33 @@ void TestConversion::rejectsUnknownBase()
 {
     QFETCH(int, base);
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ConvertEntry("12", base));
+}
+
+// The examples the manual page gives of what the entry accepts: one a line
+// between .nf and .fi, the entry and what base 16 writes.
+void TestConversion::manualExamples_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QByteArray>("base16");
+
+    QFile Manual(RADIX_MANUAL);
+    QVERIFY(Manual.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QByteArray Page = Manual.readAll();
+    const qsizetype Start = Page.indexOf("\n.nf\n"), End = Page.indexOf("\n.fi\n", Start);
+    QVERIFY2(Start >= 0 && End > Start, "no examples in the manual page");
+    const QByteArray Examples = Page.mid(Start + 5, End - Start - 5).replace("\\-", "-");
+    for (const QByteArray &Line : Examples.split('\n')) {
+        const QList<QByteArray> Words = Line.simplified().split(' ');
+        QVERIFY2(Words.size() == 2, Line.constData());
+        QTest::newRow(Words[0].constData()) << Words[0] << Words[1];
+    }
+}
+
+void TestConversion::manualExamples()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, base16);
+    QCOMPARE(Convert(entry, 16), base16 + ' ');
 }
 
 QTEST_APPLESS_MAIN(TestConversion)

@@ -277,7 +277,9 @@ void TestEveryday::entryDescribesItsForms()
 {
     const QString Description = Form1->Edit1->accessibleDescription();
     QCOMPARE(Form1->Edit1->toolTip(), Description);
-    for (const char *Form : {"десятичное", "шестнадцатеричное", "$", "x", "0x"})
+    // Both forms, the decimal range, and the hexadecimal digits' bound.
+    for (const char *Form :
+         {"десятичное", "-2147483648", "2147483647", "шестнадцатеричных", "восьми", "$", "x", "0x"})
         QVERIFY2(Description.contains(QString::fromUtf8(Form)), Form);
 }
 
