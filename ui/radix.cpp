@@ -38,13 +38,18 @@ public:
         for (int I = 0; I < argc; ++I)
             Arguments << QString::fromLocal8Bit(argv[I]);
         FParser.parse(Arguments);
-        if (FParser.isSet(QStringLiteral("help")) || FParser.isSet(QStringLiteral("version"))) {
-            // Only here: the window's title falls back on the program's name.
-            QCoreApplication::setApplicationName(QStringLiteral("radix"));
-            QCoreApplication::setApplicationVersion(QStringLiteral(RADIX_VERSION));
-            const QCoreApplication Core(argc, argv);
-            FParser.process(Core);
-        }
+        const bool Help = FParser.isSet(QStringLiteral("help"));
+        if (!Help && !FParser.isSet(QStringLiteral("version")))
+            return;
+        // Only here: the window's title falls back on the program's name.
+        QCoreApplication::setApplicationName(QStringLiteral("radix"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(RADIX_VERSION));
+        // Shown straight away: the parser's own processing would take Qt's
+        // options, still on the command line, for unknown ones.
+        const QCoreApplication Core(argc, argv);
+        if (Help)
+            FParser.showHelp();
+        FParser.showVersion();
     }
 
     // Once Qt has taken its options: whether one is left that radix does not

@@ -31,11 +31,14 @@ QList<THeldMessage> Held;
 QByteArray Program = "radix";
 QByteArray XDisplay;
 
+QMessageLogContext ContextOf(const THeldMessage &Message)
+{
+    return {Message.File, Message.Line, Message.Function, Message.Category};
+}
+
 void PassOn(const THeldMessage &Message)
 {
-    const QMessageLogContext Context(Message.File, Message.Line, Message.Function,
-                                     Message.Category);
-    PreviousHandler(Message.Type, Context, Message.Text);
+    PreviousHandler(Message.Type, ContextOf(Message), Message.Text);
 }
 
 QByteArray Quoted(const QByteArray &Name)
@@ -129,12 +132,9 @@ void Hold(QtMsgType Type, const QMessageLogContext &Context, const QString &Text
     // QT_DEBUG_PLUGINS=1, its loader's own words): the user's clue.
     if (QtFollows)
         for (const THeldMessage &Message : std::as_const(Held))
-            std::fprintf(stderr, "%s\n",
-                         qUtf8Printable(qFormatLogMessage(
-                             Message.Type,
-                             QMessageLogContext(Message.File, Message.Line, Message.Function,
-                                                Message.Category),
-                             Message.Text)));
+            std::fprintf(
+                stderr, "%s\n",
+                qUtf8Printable(qFormatLogMessage(Message.Type, ContextOf(Message), Message.Text)));
     // Nothing of the half-started toolkit is safe to tear down.
     std::_Exit(1);
 }

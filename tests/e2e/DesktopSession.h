@@ -16,7 +16,7 @@
 // atspi-constants.h gives them; their names differ between at-spi2 releases
 // ("push button" became "button").
 enum class Role { Alert = 2, Frame = 23, Label = 29, PushButton = 43, ScrollBar = 48, Text = 61 };
-enum class Relation { LabelFor = 1, LabelledBy = 2 };
+enum class Relation { LabelledBy = 2 };
 
 // One object of the accessibility tree.
 struct Accessible

@@ -173,18 +173,21 @@ void TestProcesses::titleFromOddNames()
 
 void TestProcesses::answersWithoutDisplay_data()
 {
-    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("firstLine"); // null: the help, which names both options
 
     for (const char *Help : {"--help", "-h", "-help"})
-        QTest::newRow(Help) << Help << QString();
+        QTest::newRow(Help) << QStringList{Help} << QString();
     for (const char *Version : {"--version", "-v"})
-        QTest::newRow(Version) << Version << "radix " RADIX_VERSION;
+        QTest::newRow(Version) << QStringList{Version} << "radix " RADIX_VERSION;
+    // Qt's options are still on the command line then.
+    QTest::newRow("-style Fusion --help") << QStringList{"-style", "Fusion", "--help"} << QString();
+    QTest::newRow("-reverse -v") << QStringList{"-reverse", "-v"} << "radix " RADIX_VERSION;
 }
 
 void TestProcesses::answersWithoutDisplay()
 {
-    QFETCH(QString, argument);
+    QFETCH(QStringList, arguments);
     QFETCH(QString, firstLine);
 
     QProcess Radix;
@@ -193,7 +196,7 @@ void TestProcesses::answersWithoutDisplay()
         Environment.remove(Name);
     Radix.setProcessEnvironment(Environment);
     DieWithTest(Radix);
-    Radix.start(FProgram, {argument});
+    Radix.start(FProgram, arguments);
     QVERIFY(Radix.waitForFinished(10000));
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Radix.exitCode(), 0);
@@ -215,7 +218,8 @@ void TestProcesses::refusesUnknownOption_data()
     QTest::newRow("after a Qt option") << QStringList{"-style", "Fusion", "--bogus"} << "--bogus";
 }
 
-// One line, status 2, and no window, whatever Qt's options came with it.
+// One line and status 2, whatever Qt's options came with it; the program
+// ends before it makes its window.
 void TestProcesses::refusesUnknownOption()
 {
     QFETCH(QStringList, arguments);
