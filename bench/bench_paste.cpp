@@ -1,27 +1,38 @@
-// Resident memory over ten pastes of a million digits, each over the last,
-// and once the entry is emptied, on the offscreen platform.
+// A paste of the longest entry the bound allows, a 50 MB paste attempt
+// (refused) and ten pastes at the bound, each over the last, on the offscreen
+// platform: the time each takes and the memory it leaves.
 #include "ui/Unit1.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
-long ResidentKiB()
+// A figure of /proc/self/status in KiB: "VmRSS", or "VmHWM" for the peak.
+long StatusKiB(const QByteArray &Field)
 {
-    QFile Status("/proc/self/statm");
+    QFile Status("/proc/self/status");
     if (!Status.open(QIODevice::ReadOnly))
         return -1;
-    return Status.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+    for (const QByteArray &Line : Status.readAll().split('\n'))
+        if (Line.startsWith(Field + ':'))
+            return Line.mid(Field.size() + 1).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
-void Keys(QWidget *Target, Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::ControlModifier)
+// Ctrl+A and Ctrl+V, drawn; how long it took in milliseconds.
+double PasteOver(TEdit *Edit, const QString &Text)
 {
-    QTest::keyClick(Target, Key, Modifiers);
-    QTest::qWait(20);
+    QGuiApplication::clipboard()->setText(Text);
+    QElapsedTimer Clock;
+    Clock.start();
+    QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
+    Edit->repaint();
+    return double(Clock.nsecsElapsed()) / 1e6;
 }
 } // namespace
 
@@ -35,26 +46,28 @@ int main(int argc, char *argv[])
         return 1;
     TEdit *Edit = Form1->Edit1;
     Edit->setFocus();
-    QGuiApplication::clipboard()->setText(QString(1000000, '7'));
+    Edit->repaint();
+    const long Fresh = StatusKiB("VmRSS");
 
-    const long Before = ResidentKiB();
-    long AfterFirst = 0;
-    std::printf("Pastes of 1,000,000 digits (Ctrl+A, Ctrl+V), resident memory in MiB:\n ");
-    for (int Paste = 1; Paste <= 10; ++Paste) {
-        Keys(Edit, Qt::Key_A);
-        Keys(Edit, Qt::Key_V);
-        const long Now = ResidentKiB();
-        AfterFirst = Paste == 1 ? Now : AfterFirst;
-        std::printf(" %ld", Now / 1024);
-    }
-    const long AfterTen = ResidentKiB();
-    Keys(Edit, Qt::Key_A);
-    Keys(Edit, Qt::Key_Backspace, Qt::NoModifier);
-    const long Emptied = ResidentKiB();
-    std::printf("\n  before %ld, emptied %ld; after ten / after one: %.2fx (target: at most "
-                "1.25x); given back when emptied: %.0f%%\n",
-                Before / 1024, Emptied / 1024, double(AfterTen) / double(AfterFirst),
-                100.0 * double(AfterTen - Emptied) / double(AfterTen - Before));
+    const double AtBoundMs = PasteOver(Edit, QString(TEdit::MaxLength, '7'));
+    const long AtBoundPeak = StatusKiB("VmHWM");
+    std::printf("Paste of %d digits (the bound): %.1f ms (target: under 100 ms); peak %ld MiB, "
+                "%ld KiB over a fresh start (target: a few MiB)\n",
+                TEdit::MaxLength, AtBoundMs, AtBoundPeak / 1024, AtBoundPeak - Fresh);
+
+    const double RefusedMs = PasteOver(Edit, QString(50000000, '7'));
+    const bool Kept = Edit->text() == QString(TEdit::MaxLength, '7');
+    std::printf("Paste of 50,000,000 digits: %s in %.0f ms; peak %ld MiB (the clipboard's "
+                "text itself is 95 MiB)\n",
+                Kept ? "refused" : "NOT REFUSED", RefusedMs, StatusKiB("VmHWM") / 1024);
+    QGuiApplication::clipboard()->clear();
+
+    const long BeforeTen = StatusKiB("VmRSS");
+    for (int Paste = 0; Paste < 10; ++Paste)
+        PasteOver(Edit, QString(TEdit::MaxLength, QChar('0' + Paste % 8)));
+    std::printf("Ten pastes at the bound: resident memory %ld MiB, %ld KiB more than before "
+                "them (Qt's undo steps)\n",
+                StatusKiB("VmRSS") / 1024, StatusKiB("VmRSS") - BeforeTen);
     delete Form1;
-    return 0;
+    return Kept ? 0 : 1;
 }

@@ -1,16 +1,31 @@
 #include "platform/widgets/StdCtrls.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyleHints>
+#include <QValidator>
 
-#include <limits>
-#include <malloc.h>
 
 namespace {
+// Turns away a text longer than its bound.
+class TLengthBound : public QValidator
+{
+public:
+    TLengthBound(int Bound, QObject *Parent) : QValidator(Parent), FBound(Bound) {}
+
+    State validate(QString &Input, int &) const override
+    {
+        return Input.size() <= FBound ? Acceptable : Invalid;
+    }
+
+private:
+    int FBound;
+};
+
 QString WithoutClosingBlanks(QString Text)
 {
     qsizetype End = Text.size();
@@ -107,14 +122,17 @@ void TLabel::changeEvent(QEvent *Event)
 
 TEdit::TEdit(QWidget *Parent) : QLineEdit(Parent)
 {
-    setMaxLength(std::numeric_limits<int>::max());
-    connect(this, &QLineEdit::textChanged, this, [this](const QString &Text) {
-        if (Text.isEmpty() && FLongText)
-            GiveBackMemory();
-        FLongText = Text.size() > LongPasteLength;
-    });
-    // A new edit after an undone long one leaves nothing to redo.
-    connect(this, &QLineEdit::textEdited, this, [this] { FAfterUndo.reset(); });
+    // Qt cuts an insertion short at the maximum length, so the maximum is one
+    // past the bound: any edit that would pass the bound then leaves a text
+    // the validator refuses, and Qt undoes the whole edit.
+    setMaxLength(MaxLength + 1);
+    setValidator(new TLengthBound(MaxLength, this));
+    // Qt reports a cut insertion and the refusal each: one refusal for both.
+    FRefusal.setSingleShot(true);
+    FRefusal.setInterval(0);
+    connect(this, &QLineEdit::inputRejected, &FRefusal, qOverload<>(&QTimer::start));
+    connect(&FRefusal, &QTimer::timeout, this, &TEdit::Refused);
+    connect(this, &TEdit::Refused, this, &QApplication::beep);
 }
 
 void TEdit::focusInEvent(QFocusEvent *Event)
@@ -127,130 +145,6 @@ void TEdit::focusInEvent(QFocusEvent *Event)
         break;
     default:
         selectAll();
-    }
-}
-
-void TEdit::keyPressEvent(QKeyEvent *Event)
-{
-    const bool LongSelection = selectionLength() > LongPasteLength;
-    const bool Erase = (Event->key() == Qt::Key_Backspace || Event->key() == Qt::Key_Delete) &&
-                       Event->modifiers() == Qt::NoModifier;
-    if (Event->matches(QKeySequence::Paste)) {
-        Paste();
-    } else if (Event->matches(QKeySequence::Cut) && LongSelection) {
-        copy();
-        ReplaceLong({});
-    } else if (Erase && LongSelection) {
-        ReplaceLong({});
-    } else if (Event->matches(QKeySequence::Undo)) {
-        Undo();
-    } else if (Event->matches(QKeySequence::Redo)) {
-        Redo();
-    } else {
-        QLineEdit::keyPressEvent(Event);
-    }
-}
-
-void TEdit::mouseReleaseEvent(QMouseEvent *Event)
-{
-    if (Event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        deselect();
-        if (ReplaceLong(QGuiApplication::clipboard()->text(QClipboard::Selection)))
-            return;
-    }
-    QLineEdit::mouseReleaseEvent(Event);
-}
-
-// Qt's own menu, its paste, undo and redo items (known by Qt's words for
-// them) doing what the keys do.
-void TEdit::contextMenuEvent(QContextMenuEvent *Event)
-{
-    QMenu *Menu = createStandardContextMenu();
-    // The item, now calling Ours in place of Qts; nullptr if there is none.
-    const auto Rewire = [&](const char *Words, void (QLineEdit::*Qts)(),
-                            void (TEdit::*Ours)()) -> QAction * {
-        const QString Text = QCoreApplication::translate("QLineEdit", Words);
-        for (QAction *Action : Menu->actions())
-            if (Action->text().section(u'\t', 0, 0) == Text &&
-                disconnect(Action, &QAction::triggered, this, Qts)) {
-                connect(Action, &QAction::triggered, this, Ours);
-                return Action;
-            }
-        return nullptr;
-    };
-    Rewire("&Paste", &QLineEdit::paste, &TEdit::Paste);
-    if (QAction *Undo = Rewire("&Undo", &QLineEdit::undo, &TEdit::Undo))
-        Undo->setEnabled(isUndoAvailable() || FBeforeLongEdit);
-    if (QAction *Redo = Rewire("&Redo", &QLineEdit::redo, &TEdit::Redo))
-        Redo->setEnabled(isRedoAvailable() || FAfterUndo);
-    // As Qt shows it: without waiting for it to close.
-    Menu->setAttribute(Qt::WA_DeleteOnClose);
-    Menu->popup(Event->globalPos());
-}
-
-bool TEdit::ReplaceLong(const QString &With)
-{
-    if (With.size() <= LongPasteLength && selectionLength() <= LongPasteLength)
-        return false;
-    FBeforeLongEdit = TState{text(), cursorPosition()};
-    FAfterUndo.reset();
-    const int Start = hasSelectedText() ? selectionStart() : cursorPosition();
-    // Setting the text lets Qt's own steps go.
-    setText(QString(text()).replace(Start, selectionLength(), With));
-    setCursorPosition(Start + int(With.size()));
-    GiveBackMemory();
-    return true;
-}
-
-void TEdit::Paste()
-{
-    if (!ReplaceLong(QGuiApplication::clipboard()->text()))
-        paste();
-}
-
-void TEdit::Undo()
-{
-    if (isUndoAvailable())
-        undo();
-    else
-        Restore(FBeforeLongEdit, FAfterUndo);
-}
-
-void TEdit::Redo()
-{
-    if (isRedoAvailable())
-        redo();
-    else
-        Restore(FAfterUndo, FBeforeLongEdit);
-}
-
-// Goes back (or forward) to the state From, keeping where it came from in Keep.
-void TEdit::Restore(std::optional<TState> &From, std::optional<TState> &Keep)
-{
-    if (!From)
-        return;
-    Keep = TState{text(), cursorPosition()};
-    setText(From->Text);
-    setCursorPosition(From->Cursor);
-    From.reset();
-    GiveBackMemory();
-}
-
-// A long text leaves much of the heap free once it is gone, or drawn anew;
-// the allocator keeps such memory unless asked. Asked once the field has been
-// drawn (see paintEvent).
-void TEdit::GiveBackMemory()
-{
-    FGiveBackAfterPaint = true;
-    update();
-}
-
-void TEdit::paintEvent(QPaintEvent *Event)
-{
-    QLineEdit::paintEvent(Event);
-    if (FGiveBackAfterPaint) {
-        FGiveBackAfterPaint = false;
-        malloc_trim(0);
     }
 }
 

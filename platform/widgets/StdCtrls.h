@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <memory>
-#include <optional>
 
 class QAccessibleInterface;
 class QMenu;
@@ -50,20 +50,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *Event) override;
 };
 
-// A single-line entry field with no length limit. It selects its whole text
-// when the user moves the focus to it from another control (Tab, Shift+Tab,
-// an arrow key on a button), even where part of it was selected before (Qt
-// would keep that part). A focus that comes back by itself (a closed menu,
-// the window activated again) or a click keeps the caret and the selection
-// where they were, so that nothing typed is lost.
+// A single-line entry field that holds at most MaxLength characters. An edit
+// that would pass the bound (typed, pasted, dropped) is refused whole, with
+// the bell, and leaves the text as it was: a paste cut short would silently
+// be another number. Qt's own undo, redo and context menu serve as they are.
 //
-// Qt keeps one undo step for each character typed, pasted or deleted, so
-// that pasting a long text again and again would pile the steps up. An edit
-// that puts in or takes out more than LongPasteLength characters at once (a
-// paste by Ctrl+V, the context menu or, on X11, the middle button; Backspace,
-// Delete or Ctrl+X on a selection) is instead one step of the field's own,
-// which Ctrl+Z and the menu's Undo take back once Qt's steps after it are
-// undone; and the memory it leaves free goes back to the system.
+// It selects its whole text when the user moves the focus to it from another
+// control (Tab, Shift+Tab, an arrow key on a button), even where part of it
+// was selected before (Qt would keep that part). A focus that comes back by
+// itself (a closed menu, the window activated again) or a click keeps the
+// caret and the selection where they were, so that nothing typed is lost.
 class TEdit : public QLineEdit
 {
     Q_OBJECT
@@ -71,34 +67,19 @@ class TEdit : public QLineEdit
 public:
     explicit TEdit(QWidget *Parent = nullptr);
 
-    static constexpr qsizetype LongPasteLength = 10000;
+    // Qt's own default length: far beyond any number, and short enough to
+    // lay out and draw at once.
+    static constexpr int MaxLength = 32767;
+
+signals:
+    // An edit was refused for passing the bound; the bell rings.
+    void Refused();
 
 protected:
     void focusInEvent(QFocusEvent *Event) override;
-    void keyPressEvent(QKeyEvent *Event) override;
-    void mouseReleaseEvent(QMouseEvent *Event) override;
-    void contextMenuEvent(QContextMenuEvent *Event) override;
-    void paintEvent(QPaintEvent *Event) override;
 
 private:
-    struct TState
-    {
-        QString Text;
-        int Cursor = 0;
-    };
-
-    // Puts With in place of the selection, or at the cursor, where either is
-    // long; false where the edit is Qt's to make.
-    bool ReplaceLong(const QString &With);
-    void Paste();
-    void Undo();
-    void Redo();
-    void Restore(std::optional<TState> &From, std::optional<TState> &Keep);
-    void GiveBackMemory();
-
-    std::optional<TState> FBeforeLongEdit, FAfterUndo;
-    bool FLongText = false;
-    bool FGiveBackAfterPaint = false;
+    QTimer FRefusal;
 };
 
 // A push button that is never a default button. While it has the focus,
