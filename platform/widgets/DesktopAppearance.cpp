@@ -26,31 +26,67 @@ bool SaysDark(const QString &Key, const QVariant &Value)
 }
 } // namespace
 
+namespace {
+const QString Service = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString Path = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString Interface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString Appearance = QStringLiteral("org.freedesktop.appearance");
+const QString ColorScheme = QStringLiteral("color-scheme");
+const QString GnomeInterface = QStringLiteral("org.gnome.desktop.interface");
+const QString GtkTheme = QStringLiteral("gtk-theme");
+} // namespace
+
 TDesktopAppearance::TDesktopAppearance(QObject *Parent) : QObject(Parent) {}
 
 void TDesktopAppearance::Follow()
 {
-    Ask(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
-    Ask(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("gtk-theme"));
+    QDBusConnection Bus = QDBusConnection::sessionBus();
+    if (!Bus.isConnected())
+        return;
+    FLight = QApplication::palette();
+    // Listening first, so that no change between the question and the answer is missed.
+    Bus.connect(Service, Path, Interface, QStringLiteral("SettingChanged"), this,
+                SLOT(SettingChanged(QDBusMessage)));
+    Ask(Appearance, ColorScheme);
+    Ask(GnomeInterface, GtkTheme);
 }
 
 void TDesktopAppearance::Ask(const QString &Namespace, const QString &Key)
 {
-    QDBusConnection Bus = QDBusConnection::sessionBus();
-    if (!Bus.isConnected())
-        return;
-    QDBusMessage Read = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"),
-        QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    QDBusMessage Read =
+        QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Read"));
     Read << Namespace << Key;
-    auto *Answer = new QDBusPendingCallWatcher(Bus.asyncCall(Read), this);
-    connect(Answer, &QDBusPendingCallWatcher::finished, this, [Key](QDBusPendingCallWatcher *Call) {
-        const QDBusPendingReply<QDBusVariant> Reply = *Call;
-        Call->deleteLater();
-        if (Reply.isValid() && SaysDark(Key, Unwrapped(Reply.value().variant())))
-            QApplication::setPalette(DarkPalette());
-    });
+    auto *Answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(Read), this);
+    connect(Answer, &QDBusPendingCallWatcher::finished, this,
+            [this, Key](QDBusPendingCallWatcher *Call) {
+                const QDBusPendingReply<QDBusVariant> Reply = *Call;
+                Call->deleteLater();
+                if (Reply.isValid())
+                    Take(Key, Unwrapped(Reply.value().variant()));
+            });
+}
+
+// Its arguments: the namespace, the key and the value.
+void TDesktopAppearance::SettingChanged(const QDBusMessage &Change)
+{
+    const QList<QVariant> Arguments = Change.arguments();
+    if (Arguments.size() != 3)
+        return;
+    const QString Namespace = Arguments.at(0).toString(), Key = Arguments.at(1).toString();
+    if ((Namespace == Appearance && Key == ColorScheme) ||
+        (Namespace == GnomeInterface && Key == GtkTheme))
+        Take(Key, Unwrapped(Arguments.at(2)));
+}
+
+// Dark where either setting says so.
+void TDesktopAppearance::Take(const QString &Key, const QVariant &Value)
+{
+    (Key == ColorScheme ? FSchemeDark : FThemeDark) = SaysDark(Key, Value);
+    const bool Dark = FSchemeDark.value_or(false) || FThemeDark.value_or(false);
+    if (Dark == FDark)
+        return;
+    FDark = Dark;
+    QApplication::setPalette(Dark ? DarkPalette() : FLight);
 }
 
 QPalette TDesktopAppearance::DarkPalette()

@@ -1,14 +1,19 @@
 // The desktop's light or dark preference, read without GTK.
 #pragma once
 
+#include <QDBusMessage>
 #include <QObject>
+#include <QPalette>
 
-// Asks the desktop portal (org.freedesktop.portal.Settings on the session
-// bus) whether the user prefers a dark appearance: the freedesktop
-// "color-scheme", or a GNOME "gtk-theme" whose name ends in "-dark". The
-// question is asked without waiting for the answer, so that a portal that is
-// missing or slow never holds the window up; a dark answer gives the
-// application a dark palette that the classic style draws well.
+#include <optional>
+
+// Follows the desktop portal's settings (org.freedesktop.portal.Settings on
+// the session bus): the freedesktop "color-scheme", and GNOME's "gtk-theme",
+// dark where its name ends in "-dark". The current values are asked for
+// without waiting, so that a portal that is missing or slow never holds the
+// window up, and each change the portal announces is followed while the
+// program runs. Dark gives the application a palette that the classic style
+// draws well; light puts back the palette it had.
 class TDesktopAppearance : public QObject
 {
     Q_OBJECT
@@ -16,11 +21,20 @@ class TDesktopAppearance : public QObject
 public:
     explicit TDesktopAppearance(QObject *Parent);
 
-    // Asks; the palette changes when, and if, the answer says dark.
+    // Asks, and listens for changes.
     void Follow();
 
     static QPalette DarkPalette();
 
+private slots:
+    void SettingChanged(const QDBusMessage &Change);
+
 private:
     void Ask(const QString &Namespace, const QString &Key);
+    void Take(const QString &Key, const QVariant &Value);
+
+    QPalette FLight;
+    bool FDark = false;
+    // Each setting's say, once known: dark or not.
+    std::optional<bool> FSchemeDark, FThemeDark;
 };

@@ -9,7 +9,6 @@
 #include <QStyleHints>
 #include <QValidator>
 
-
 namespace {
 // Turns away a text longer than its bound.
 class TLengthBound : public QValidator

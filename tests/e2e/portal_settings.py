@@ -8,8 +8,10 @@ VALUE is "u:NUMBER" or "s:TEXT". Owns org.freedesktop.portal.Desktop and
 answers org.freedesktop.portal.Settings.Read for the settings given, the
 value wrapped in a variant as the portal wraps it, and with the portal's
 NotFound error for any other; with --silent, takes every call and never
-answers, as a portal that hangs. Prints "ready" once it owns the name; runs
-until it is ended.
+answers, as a portal that hangs. Prints "ready" once it owns the name, and
+"answered NAMESPACE KEY" once it has answered a Read. Each line
+"NAMESPACE KEY VALUE" on its input changes a setting and announces it with
+SettingChanged, as the portal does. Runs until it is ended.
 """
 import sys
 
@@ -23,9 +25,19 @@ INTERFACE = """
       <arg type="s" name="key" direction="in"/>
       <arg type="v" name="value" direction="out"/>
     </method>
+    <signal name="SettingChanged">
+      <arg type="s" name="namespace"/>
+      <arg type="s" name="key"/>
+      <arg type="v" name="value"/>
+    </signal>
   </interface>
 </node>
 """
+
+
+def parse(value):
+    kind, _, text = value.partition(":")
+    return GLib.Variant("u", int(text)) if kind == "u" else GLib.Variant("s", text)
 
 
 def main():
@@ -33,9 +45,7 @@ def main():
     silent = words == ["--silent"]
     settings = {}
     for index in range(0, 0 if silent else len(words) - 2, 3):
-        kind, _, text = words[index + 2].partition(":")
-        value = GLib.Variant("u", int(text)) if kind == "u" else GLib.Variant("s", text)
-        settings[(words[index], words[index + 1])] = value
+        settings[(words[index], words[index + 1])] = parse(words[index + 2])
 
     unanswered = []
 
@@ -43,12 +53,29 @@ def main():
         key = tuple(parameters.unpack())
         if silent:
             unanswered.append(invocation)
-        elif method == "Read" and key in settings:
+            return
+        if method == "Read" and key in settings:
             invocation.return_value(GLib.Variant("(v)", (GLib.Variant("v", settings[key]),)))
         else:
             invocation.return_dbus_error("org.freedesktop.portal.Error.NotFound", "no such setting")
+        print("answered", *key, flush=True)
+
+    def on_input(channel, condition):
+        line = sys.stdin.readline()
+        if not line:
+            return False
+        namespace, key, text = line.split()
+        settings[(namespace, key)] = parse(text)
+        bus.emit_signal(None, "/org/freedesktop/portal/desktop",
+                        "org.freedesktop.portal.Settings", "SettingChanged",
+                        GLib.Variant("(ssv)", (namespace, key, settings[(namespace, key)])))
+        return True
+
+    bus = None
 
     def on_bus(connection, name):
+        nonlocal bus
+        bus = connection
         node = Gio.DBusNodeInfo.new_for_xml(INTERFACE)
         connection.register_object("/org/freedesktop/portal/desktop", node.interfaces[0],
                                    on_call, None, None)
@@ -58,6 +85,8 @@ def main():
 
     Gio.bus_own_name(Gio.BusType.SESSION, "org.freedesktop.portal.Desktop",
                      Gio.BusNameOwnerFlags.NONE, on_bus, on_name, None)
+    GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.IO_IN | GLib.IO_HUP,
+                      on_input)
     GLib.MainLoop().run()
 
 

@@ -1,5 +1,6 @@
 // The window on a GNOME desktop: the dark or light preference followed from
-// the desktop portal, and GTK left out unless the user names its theme. The
+// the desktop portal, at the start and as it changes, and GTK left out unless
+// the user names its theme. The
 // portal is a stand-in of the test's own (portal_settings.py) for each kind
 // of answer, and the real one (xdg-desktop-portal with its GTK backend,
 // reading dconf) as a GNOME session starts it.
@@ -19,6 +20,8 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void followsChange_data();
+    void followsChange();
     void followsPreference_data();
     void followsPreference();
     void followsRealPortal_data();
@@ -30,10 +33,13 @@ private:
     // The grey level of the window's background in Session, 0 to 255; -1 if
     // unknown.
     int Background(const XSession &Session);
-    // The grey level once the desktop's answer is in: as soon as it is dark
-    // where Dark, else after AnswerMs, time for an answer that would have
-    // made it dark.
-    int SettledBackground(const XSession &Session, bool Dark, int AnswerMs);
+    // Starts the stand-in portal with Settings (NAMESPACE KEY VALUE...).
+    bool StartPortal(const QStringList &Settings);
+    // Waits until the stand-in has answered Count questions, then for the
+    // program to have handled what came before a question of the test's own.
+    bool WaitForAnswers(int Count);
+    // Waits until the window's background is dark, or light; true if it came to be.
+    bool WaitForBackground(const XSession &Session, bool Dark);
 
     XSession FSession{"Перевод чисел", "radix"};
     const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
@@ -56,6 +62,8 @@ bool TestDesktop::StartRadix(const XSession &Session, const QStringList &Variabl
 {
     QProcessEnvironment Environment = Session.Environment();
     Environment.insert("XDG_CURRENT_DESKTOP", "GNOME");
+    // For a question through the accessibility bus (see WaitForAnswers).
+    Environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     for (const QString &Variable : Variables)
         Environment.insert(Variable.section('=', 0, 0), Variable.section('=', 1));
     FRadix.setProcessEnvironment(Environment);
@@ -83,17 +91,40 @@ int TestDesktop::Background(const XSession &Session)
            1000;
 }
 
-int TestDesktop::SettledBackground(const XSession &Session, bool Dark, int AnswerMs)
+bool TestDesktop::StartPortal(const QStringList &Settings)
 {
-    if (!Dark) {
-        QTest::qWait(AnswerMs);
-        return Background(Session);
+    FPortal.setProcessEnvironment(FSession.Environment());
+    DieWithTest(FPortal);
+    FPortal.start("/usr/bin/python3", QStringList{PORTAL_SETTINGS} + Settings);
+    return FPortal.waitForStarted() && FPortal.waitForReadyRead(SessionDeadline) &&
+           FPortal.readLine().trimmed() == "ready";
+}
+
+bool TestDesktop::WaitForAnswers(int Count)
+{
+    const QDeadlineTimer Deadline(SessionDeadline);
+    while (Count > 0 && !Deadline.hasExpired()) {
+        if (FPortal.canReadLine() || FPortal.waitForReadyRead(int(Deadline.remainingTime())))
+            while (FPortal.canReadLine())
+                Count -= FPortal.readLine().startsWith("answered") ? 1 : 0;
     }
-    int Grey = -1;
-    const QDeadlineTimer Deadline(10000);
-    while (((Grey = Background(Session)) < 0 || Grey >= 128) && !Deadline.hasExpired())
+    // The answers reached the program before this question does; an answer
+    // and the repaint it asks for are handled by the time it is answered.
+    return Count <= 0 && FSession.WaitForTree([](const AccessibleTree &T) { return !T.isEmpty(); },
+                                              FRadix.processId());
+}
+
+bool TestDesktop::WaitForBackground(const XSession &Session, bool Dark)
+{
+    const QDeadlineTimer Deadline(SessionDeadline);
+    for (;;) {
+        const int Grey = Background(Session);
+        if (Grey >= 0 && (Grey < 128) == Dark)
+            return true;
+        if (Deadline.hasExpired())
+            return false;
         QTest::qWait(50);
-    return Grey;
+    }
 }
 
 void TestDesktop::followsPreference_data()
@@ -128,14 +159,8 @@ void TestDesktop::followsPreference()
     QFETCH(bool, dark);
     QFETCH(bool, gtk);
 
-    if (!portal.isEmpty()) {
-        FPortal.setProcessEnvironment(FSession.Environment());
-        DieWithTest(FPortal);
-        FPortal.start("/usr/bin/python3", QStringList{PORTAL_SETTINGS} + portal);
-        QVERIFY(FPortal.waitForStarted());
-        QVERIFY(FPortal.waitForReadyRead(10000));
-        QCOMPARE(FPortal.readLine().trimmed(), QByteArray("ready"));
-    }
+    if (!portal.isEmpty())
+        QVERIFY(StartPortal(portal));
     QElapsedTimer Started;
     Started.start();
     QVERIFY2(StartRadix(FSession, theme.isNull() ? QStringList()
@@ -145,23 +170,63 @@ void TestDesktop::followsPreference()
     // be shown or (below) to be painted.
     QVERIFY2(Started.elapsed() < 10000, qPrintable(QString::number(Started.elapsed())));
 
-    const int Grey = SettledBackground(FSession, dark, 1000);
-    QVERIFY2(dark ? Grey >= 0 && Grey < 128 : Grey >= 128, qPrintable(QString::number(Grey)));
+    QVERIFY2(WaitForBackground(FSession, dark), dark ? "never dark" : "never light");
+    // A stand-in that answers has answered both questions, and the answers are in.
+    if (!portal.isEmpty() && portal.first() != "--silent") {
+        QVERIFY2(WaitForAnswers(2), "the portal's answers did not come");
+        QVERIFY2(WaitForBackground(FSession, dark), "changed after the answers");
+    }
     QCOMPARE(HasMapped(FRadix, "libgtk-3.so"), gtk);
+}
+
+void TestDesktop::followsChange_data()
+{
+    QTest::addColumn<QString>("setting"); // NAMESPACE KEY
+    QTest::addColumn<QString>("light");
+    QTest::addColumn<QString>("dark");
+
+    QTest::newRow("colour scheme") << "org.freedesktop.appearance color-scheme"
+                                   << "u:2"
+                                   << "u:1";
+    QTest::newRow("GNOME's theme") << "org.gnome.desktop.interface gtk-theme"
+                                   << "s:Adwaita"
+                                   << "s:Adwaita-dark";
+}
+
+// Light to dark and back while the window is open, as the desktop announces it.
+void TestDesktop::followsChange()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, light);
+    QFETCH(QString, dark);
+
+    QVERIFY(StartPortal(setting.split(' ') << light));
+    QVERIFY2(StartRadix(FSession), "no window");
+    QVERIFY2(WaitForAnswers(2), "the portal's answers did not come");
+    QVERIFY2(WaitForBackground(FSession, false), "not light at the start");
+
+    FPortal.write((setting + ' ' + dark + '\n').toUtf8());
+    QVERIFY2(WaitForBackground(FSession, true), "did not turn dark");
+    FPortal.write((setting + ' ' + light + '\n').toUtf8());
+    QVERIFY2(WaitForBackground(FSession, false), "did not turn light again");
 }
 
 void TestDesktop::followsRealPortal_data()
 {
-    QTest::addColumn<QString>("scheme"); // GNOME's color-scheme in dconf
+    QTest::addColumn<QString>("scheme"); // GNOME's color-scheme in dconf, at the start
+    QTest::addColumn<QString>("other");  // and what the user switches to
     QTest::addColumn<bool>("dark");
 
-    QTest::newRow("prefer-dark") << "prefer-dark" << true;
-    QTest::newRow("default") << "default" << false;
+    QTest::newRow("prefer-dark") << "prefer-dark"
+                                 << "default" << true;
+    QTest::newRow("default") << "default"
+                             << "prefer-dark" << false;
 }
 
 void TestDesktop::followsRealPortal()
 {
     QFETCH(QString, scheme);
+    QFETCH(QString, other);
     QFETCH(bool, dark);
 
     if (!QFile::exists("/usr/libexec/xdg-desktop-portal") ||
@@ -175,13 +240,21 @@ void TestDesktop::followsRealPortal()
     QVERIFY(
         Own.Run("dbus-update-activation-environment",
                 {"DISPLAY=" + Own.Environment().value("DISPLAY"), "XDG_CURRENT_DESKTOP=GNOME"}));
-    QVERIFY(Own.Run("dconf",
-                    {"write", "/org/gnome/desktop/interface/color-scheme", "'" + scheme + "'"}));
+    const auto Choose = [&](const QString &Scheme) {
+        return Own
+            .Run("dconf",
+                 {"write", "/org/gnome/desktop/interface/color-scheme", "'" + Scheme + "'"})
+            .has_value();
+    };
+    QVERIFY(Choose(scheme));
 
     QVERIFY2(StartRadix(Own), "no window");
-    // The portal starts on the first question: time for it too.
-    const int Grey = SettledBackground(Own, dark, 3000);
-    QVERIFY2(dark ? Grey >= 0 && Grey < 128 : Grey >= 128, qPrintable(QString::number(Grey)));
+    QVERIFY2(WaitForBackground(Own, dark), "the preference at the start was not followed");
+    // The user switches, and back: the window follows each way.
+    QVERIFY(Choose(other));
+    QVERIFY2(WaitForBackground(Own, !dark), "the switch was not followed");
+    QVERIFY(Choose(scheme));
+    QVERIFY2(WaitForBackground(Own, dark), "the switch back was not followed");
     QVERIFY(!HasMapped(FRadix, "libgtk-3.so"));
     EndProcess(FRadix);
 }

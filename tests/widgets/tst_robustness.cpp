@@ -149,8 +149,8 @@ void TestRobustness::longPastesDoNotPileUp()
     QTest::keyClick(Edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Edit->text(), QString(TEdit::MaxLength, '0'));
 
-    qInfo("resident memory: %ld KiB before, %ld after one paste, %ld after ten", Before,
-          AfterFirst, AfterTen);
+    qInfo("resident memory: %ld KiB before, %ld after one paste, %ld after ten", Before, AfterFirst,
+          AfterTen);
 #if !defined(__SANITIZE_ADDRESS__)
     QVERIFY2(AfterFirst - Before <= 4096, "one paste took more than a few MiB");
     const long StepsKiB = 2 * TEdit::MaxLength * 16 / 1024;
