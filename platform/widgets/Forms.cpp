@@ -21,7 +21,10 @@
 #include <QStyleFactory>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 TApplication *Application = nullptr;
 
@@ -34,23 +37,27 @@ QAccessibleInterface *FormAccessible(const QString &, QObject *Object)
 }
 
 // On a GTK-based desktop Qt would pick its GTK theme, which loads GTK into
-// the program: a third of the start-up, and more memory than the program's
-// own. Of what it gives, the window shows only the palette, which is followed
+// the program: much of the start-up, and more memory than the program's own.
+// Of what it gives, the window shows only the palette, which is followed
 // without GTK (TDesktopAppearance); Qt's own theme for these desktops does
-// the rest. Qt 6.4, and 6.8 still, tries the theme plugins the desktop's name
-// calls for before any theme of its own, so that name is kept from it while
-// it starts.
-// A theme the user names still wins, in QT_QPA_PLATFORMTHEME or, over it, on
-// the command line. Returns the desktop's name, to be put back, or nothing.
-std::optional<QByteArray> AvoidGtkTheme()
+// the rest, named on Qt's command line so that nothing of it stays in the
+// environment. Qt 6.4, and 6.8 still, tries the theme plugins the desktop's
+// name calls for before a theme of its own, even one named so, and reads
+// that name while the application object is made: the name is kept from it
+// until then. A theme the user names (QT_QPA_PLATFORMTHEME, -platformtheme)
+// still wins. Returns the desktop's name, to be put back, or nothing.
+std::optional<QByteArray> HideGtkDesktop(int Argc, char **Argv)
 {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"))
         return std::nullopt;
+    for (int I = 1; I < Argc; ++I)
+        if (std::strcmp(Argv[I], "-platformtheme") == 0 ||
+            std::strcmp(Argv[I], "--platformtheme") == 0)
+            return std::nullopt;
     const QByteArray Desktop = qgetenv("XDG_CURRENT_DESKTOP");
     const QList<QByteArray> Names = Desktop.toUpper().split(':');
     for (const char *Gtk : {"GNOME", "X-CINNAMON", "UNITY", "MATE", "XFCE", "LXDE"})
         if (Names.contains(Gtk)) {
-            qputenv("QT_QPA_PLATFORMTHEME", "gnome");
             qputenv("XDG_CURRENT_DESKTOP", "X-radix");
             return Desktop;
         }
@@ -61,11 +68,20 @@ std::optional<QByteArray> AvoidGtkTheme()
 std::unique_ptr<TApplication> TApplication::Create(int &Argc, char **Argv)
 {
     auto SessionEnd = std::make_unique<TSessionEnd>();
-    const std::optional<QByteArray> Desktop = AvoidGtkTheme();
+    const std::optional<QByteArray> Desktop = HideGtkDesktop(Argc, Argv);
+    // What Qt starts with, kept for as long as the application lives.
+    static std::vector<char *> Arguments;
+    static int Count;
+    static char ThemeOption[] = "-platformtheme", Theme[] = "gnome";
+    Arguments.assign(Argv, Argv + Argc);
+    if (Desktop)
+        Arguments.insert(Arguments.begin() + std::min(Argc, 1), {ThemeOption, Theme});
+    Count = int(Arguments.size());
+    Arguments.push_back(nullptr);
     QStyle *Classic = QStyleFactory::create(QStringLiteral("Windows"));
     QApplication::setStyle(Classic);
     WatchDisplayOpening(Argc, Argv);
-    std::unique_ptr<TApplication> App(new TApplication(Argc, Argv));
+    std::unique_ptr<TApplication> App(new TApplication(Count, Arguments.data()));
     DisplayOpened();
     if (Desktop)
         qputenv("XDG_CURRENT_DESKTOP", *Desktop);

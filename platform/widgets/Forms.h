@@ -78,7 +78,7 @@ public:
     // QT_STYLE_OVERRIDE), applied as Qt starts, wins; a watch on Qt's
     // messages, so that a window system that cannot be started ends in one
     // clear line (see DisplayCheck.h); and the end on a signal (see
-    // SessionEnd.h). Argc and Argv must outlive the application.
+    // SessionEnd.h). Argv's strings must outlive the application.
     static std::unique_ptr<TApplication> Create(int &Argc, char **Argv);
     ~TApplication() override;
 
