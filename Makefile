@@ -24,7 +24,7 @@ build: run-deps
 # The test tools are in before the build is configured, which looks for them.
 test: deps
 	$(MAKE) build
-	ctest --preset default
+	ctest --preset default --parallel $$(nproc)
 
 # The program alone: no test or benchmark is built.
 run: run-deps
@@ -59,7 +59,7 @@ fuzz: dev-deps
 sanitize: dev-deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
-	ctest --preset sanitize
+	ctest --preset sanitize --parallel $$(nproc)
 
 # Redoes the README's picture of the window, under Xvfb.
 screenshot: dev-deps

@@ -1,6 +1,6 @@
 // One click of "2-ая система" through to the result line's new text, for a
 // 31-digit result, on the offscreen platform.
-#include "ui/Unit1.h"
+#include "Unit1.h"
 
 #include <QTest>
 

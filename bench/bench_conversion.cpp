@@ -1,6 +1,6 @@
 // ConvertEntry against the standard library doing the same work:
 // std::from_chars to read the entry, std::to_chars to write it in the base.
-#include "conversion/conversion.h"
+#include "conversion.h"
 
 #include <benchmark/benchmark.h>
 

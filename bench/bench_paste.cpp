@@ -1,7 +1,7 @@
 // A paste of the longest entry the bound allows, a 50 MB paste attempt
 // (refused) and ten pastes at the bound, each over the last, on the offscreen
 // platform: the time each takes and the memory it leaves.
-#include "ui/Unit1.h"
+#include "Unit1.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "conversion/conversion.h"
+#include "conversion.h"
 
-#include "platform/sysutils/SysUtils.h"
+#include "SysUtils.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // ConvertEntry on arbitrary bytes. The first byte picks the base, the rest is
 // the entry. A result must read back, in its base, as the entry's value; an
 // error must carry the entry byte for byte.
-#include "conversion/conversion.h"
-#include "platform/sysutils/SysUtils.h"
+#include "conversion.h"
+#include "SysUtils.h"
 
 #include <charconv>
 #include <cstdint>

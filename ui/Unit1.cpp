@@ -1,6 +1,6 @@
-#include "ui/Unit1.h"
+#include "Unit1.h"
 
-#include "conversion/conversion.h"
+#include "conversion.h"
 
 TForm1 *Form1 = nullptr;
 

@@ -2,7 +2,7 @@
 // they write the entry into, in base 2, 8 and 16.
 #pragma once
 
-#include "platform/widgets/Forms.h"
+#include "Forms.h"
 #include "ui_Unit1.h"
 
 // The controls are the fields of Ui::TForm1, created from Unit1.ui.

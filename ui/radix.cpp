@@ -1,5 +1,5 @@
 // The program entry.
-#include "ui/Unit1.h"
+#include "Unit1.h"
 
 #include <QCommandLineParser>
 #include <QDir>

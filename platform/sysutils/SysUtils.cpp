@@ -1,4 +1,4 @@
-#include "platform/sysutils/SysUtils.h"
+#include "SysUtils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/widgets/DesktopAppearance.h"
+#include "DesktopAppearance.h"
 
 #include <QApplication>
 #include <QDBusConnection>

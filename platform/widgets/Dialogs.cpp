@@ -1,4 +1,4 @@
-#include "platform/widgets/Dialogs.h"
+#include "Dialogs.h"
 
 #include <QAccessibleWidget>
 #include <QClipboard>

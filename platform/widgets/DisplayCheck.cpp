@@ -1,4 +1,4 @@
-#include "platform/widgets/DisplayCheck.h"
+#include "DisplayCheck.h"
 
 #include <QByteArrayList>
 #include <QList>

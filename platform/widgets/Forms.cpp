@@ -1,12 +1,12 @@
-#include "platform/widgets/Forms.h"
+#include "Forms.h"
 
-#include "platform/sysutils/SysUtils.h"
-#include "platform/widgets/ApplicationText.h"
-#include "platform/widgets/DesktopAppearance.h"
-#include "platform/widgets/Dialogs.h"
-#include "platform/widgets/DisplayCheck.h"
-#include "platform/widgets/SessionEnd.h"
-#include "platform/widgets/StdCtrls.h"
+#include "ApplicationText.h"
+#include "DesktopAppearance.h"
+#include "Dialogs.h"
+#include "DisplayCheck.h"
+#include "SessionEnd.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 TApplication *Application = nullptr;
@@ -173,7 +174,7 @@ void TForm::Loaded()
     // The controls stand on a child of the form's own rather than on a
     // scrolled page, which Qt's form compiler makes without a parent: made
     // there, each control would lay out its text in the application's font
-    // before taking the form's, and look both up: 4% of the start-up. The
+    // before taking the form's, and look both fonts up, which is slow. The
     // form scrolls it from now on.
     auto *ClientArea =
         findChild<QWidget *>(QStringLiteral("ClientArea"), Qt::FindDirectChildrenOnly);
@@ -286,6 +287,8 @@ void TForm::Dispatch(const QMetaMethod &Handler, TObject *Sender)
         Handler.invoke(this, Qt::DirectConnection, Q_ARG(TObject *, Sender));
     } catch (const std::exception &E) {
         Application->ShowException(E);
+    } catch (...) {
+        Application->ShowException(std::runtime_error("Unexpected error"));
     }
 }
 

@@ -82,7 +82,8 @@ public:
     static std::unique_ptr<TApplication> Create(int &Argc, char **Argv);
     ~TApplication() override;
 
-    // Nothing to prepare; kept so that the program entry reads as designed.
+    // Nothing to prepare: Create() has done it. The program entry calls it
+    // before creating its forms, where a program would prepare its own.
     void Initialize() {}
 
     // Creates a form of the given class from its description. The first form

@@ -1,4 +1,4 @@
-#include "platform/widgets/SessionEnd.h"
+#include "SessionEnd.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

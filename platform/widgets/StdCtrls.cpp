@@ -1,4 +1,4 @@
-#include "platform/widgets/StdCtrls.h"
+#include "StdCtrls.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>

@@ -108,7 +108,7 @@ void TestEndToEnd::startsAsDesigned()
     QCOMPARE(LinesAt432, 3);
     QCOMPARE(ResultBeside(Tree, "2-ая система"), QString());
 
-    // The window manager's frame: outer top-left and size as designed.
+    // The window manager's frame: outer top-left and size as the form gives them.
     QCOMPARE(FSession.FrameOf(FRadix), QRect(192, 124, 695, 503));
     const std::optional<QString> Window = FSession.MainWindowOf(FRadix);
     QVERIFY(Window);

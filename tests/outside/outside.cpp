@@ -1,6 +1,6 @@
 // Links the conversion and uses it, as a parent project would.
-#include "conversion/conversion.h"
-#include "platform/sysutils/SysUtils.h"
+#include "conversion.h"
+#include "SysUtils.h"
 
 #include <cstdio>
 

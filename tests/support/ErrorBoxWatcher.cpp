@@ -1,6 +1,6 @@
 #include "ErrorBoxWatcher.h"
 
-#include "platform/widgets/Dialogs.h"
+#include "Dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "Form1Fixture.h"
 
-#include "ui/Unit1.h"
+#include "Unit1.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // object of ours for the whole run, as the program has.
 #pragma once
 
-#include "platform/widgets/Forms.h"
+#include "Forms.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The application's text rules: the title from the program's file name, and
 // the text of the error box.
-#include "platform/widgets/ApplicationText.h"
+#include "ApplicationText.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The conversion of an entry into base 2, 8 and 16.
-#include "conversion/conversion.h"
-#include "platform/sysutils/SysUtils.h"
+#include "conversion.h"
+#include "SysUtils.h"
 
 #include <QFile>
 #include <QTest>

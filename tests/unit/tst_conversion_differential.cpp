@@ -1,8 +1,8 @@
 // Many generated entries, each checked against a reference written another
 // way: a regular grammar for the shape, std::from_chars for the value and
 // std::to_chars for the digits.
-#include "conversion/conversion.h"
-#include "platform/sysutils/SysUtils.h"
+#include "conversion.h"
+#include "SysUtils.h"
 #include "support/ExpectedMessage.h"
 
 #include <QTest>

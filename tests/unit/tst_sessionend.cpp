@@ -1,6 +1,6 @@
 // What the end on a signal does to the signals' dispositions: one that was
 // ignored stays ignored, and every one is put back as it was afterwards.
-#include "platform/widgets/SessionEnd.h"
+#include "SessionEnd.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // The reading rules of the text-to-integer conversion.
-#include "platform/sysutils/SysUtils.h"
+#include "SysUtils.h"
 #include "support/ExpectedMessage.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 // The entry's bound: what would pass it is refused whole, and what stays
 // within it is pasted, undone and redone by Qt's own keys and menu.
+#include "Unit1.h"
 #include "support/Form1Fixture.h"
 #include "support/OffscreenMain.h"
-#include "ui/Unit1.h"
 
 #include <QClipboard>
 #include <QMenu>

@@ -1,10 +1,10 @@
 // The window in everyday use, on the offscreen platform: results taken away
 // by copying, typing that survives a focus coming back, and
 // what a screen reader is told about the buttons and the entry.
+#include "Unit1.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/Form1Fixture.h"
 #include "support/OffscreenMain.h"
-#include "ui/Unit1.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -93,7 +93,7 @@ void TestEveryday::copiesFromFocusedButton()
         Convert(entry, Button);
     QTest::keyClick(Button, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
-    // The line itself keeps its closing space, as designed.
+    // The line itself keeps its closing space, which sets it off from the button.
     QCOMPARE(Form1->findChild<TLabel *>(line)->text(), entry.isEmpty() ? "" : copied + ' ');
 }
 
@@ -182,7 +182,7 @@ void TestEveryday::focusComingBackKeepsCaret_data()
                                             << "127x45";
     QTest::newRow("error box closed") << "error box"
                                       << "127x45";
-    // The user moving the focus in selects the whole entry, as designed.
+    // The user moving the focus in selects the whole entry, ready to be typed over.
     QTest::newRow("Shift+Tab from a button") << "backtab"
                                              << "7";
     QTest::newRow("arrow key on a button") << "arrow"

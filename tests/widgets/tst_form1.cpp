@@ -1,10 +1,10 @@
 // The main window as a user meets it, on the offscreen platform.
-#include "platform/widgets/Dialogs.h"
+#include "Dialogs.h"
+#include "Unit1.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/ExpectedMessage.h"
 #include "support/Form1Fixture.h"
 #include "support/OffscreenMain.h"
-#include "ui/Unit1.h"
 
 #include <QClipboard>
 #include <QGlyphRun>

@@ -1,17 +1,28 @@
-// The form's scaling and its description's property order, apart from any
-// one window.
-#include "platform/widgets/Forms.h"
-#include "platform/widgets/StdCtrls.h"
+// The form's scaling, its description's property order and what its event
+// handlers throw, apart from any one window.
+#include "Forms.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "Unit1.h"
+#include "support/ErrorBoxWatcher.h"
 #include "support/OffscreenMain.h"
-#include "ui/Unit1.h"
 #include "ui_DesignerOrderForm.h"
 #include "ui_ScaledForm.h"
 
 #include <QTest>
 
+#include <functional>
+#include <stdexcept>
+
 class TScaledForm : public TForm, public Ui::TScaledForm
 {
     Q_OBJECT
+
+public:
+    std::function<void()> Throw = [] {};
+
+public slots:
+    void Button1Click(TObject *) { Throw(); }
 };
 
 class TDesignerOrderForm : public TForm, public Ui::TDesignerOrderForm
@@ -26,6 +37,8 @@ class TestForms : public QObject
 private slots:
     void scalesToTextHeight();
     void propertyOrderDoesNotMatter();
+    void handlerErrorsShown_data();
+    void handlerErrorsShown();
 };
 
 void TestForms::scalesToTextHeight()
@@ -62,6 +75,38 @@ void TestForms::propertyOrderDoesNotMatter()
     delete Saved;
     delete Form1;
     Form1 = nullptr;
+}
+
+void TestForms::handlerErrorsShown_data()
+{
+    QTest::addColumn<std::function<void()>>("thrown");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("EConvertError")
+        << std::function<void()>([] { throw EConvertError("Bad entry"); }) << "Bad entry.";
+    QTest::newRow("standard exception")
+        << std::function<void()>([] { throw std::runtime_error("Out of paper"); })
+        << "Out of paper.";
+    QTest::newRow("not an exception class")
+        << std::function<void()>([] { throw 42; }) << "Unexpected error.";
+}
+
+// Whatever a handler throws ends in the error box, and the program goes on.
+void TestForms::handlerErrorsShown()
+{
+    QFETCH(std::function<void()>, thrown);
+    QFETCH(QString, text);
+
+    TScaledForm *Form = nullptr;
+    Application->CreateForm(Form);
+    Form->Throw = thrown;
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form));
+    const ErrorBoxSeen Seen =
+        WatchErrorBox([&] { QTest::mouseClick(Form->Button1, Qt::LeftButton); });
+    QVERIFY2(Seen.Shown, "no error box");
+    QCOMPARE(Seen.Text, text);
+    delete Form;
 }
 
 RADIX_OFFSCREEN_MAIN(TestForms)

@@ -1,12 +1,12 @@
 // One window, one language: Qt's own words in it (the context menus) are
 // Russian like its captions, whatever the user's locale; the error message
-// stays as designed. Run under C, English and Russian locales (see
+// stays in English. Run under C, English and Russian locales (see
 // CMakeLists.txt).
+#include "Unit1.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/ExpectedMessage.h"
 #include "support/Form1Fixture.h"
 #include "support/OffscreenMain.h"
-#include "ui/Unit1.h"
 
 #include <QMenu>
 #include <QTest>

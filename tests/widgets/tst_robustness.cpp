@@ -1,10 +1,10 @@
 // The window under heavy use: the longest entries and many presses in a row.
-#include "platform/widgets/Dialogs.h"
+#include "Dialogs.h"
+#include "Unit1.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/ExpectedMessage.h"
 #include "support/Form1Fixture.h"
 #include "support/OffscreenMain.h"
-#include "ui/Unit1.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

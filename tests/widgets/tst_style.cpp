@@ -1,6 +1,6 @@
 // The classic style is the default; a style the user names wins. Each case
 // runs in a process of its own, since Qt settles the style as it starts.
-#include "platform/widgets/Forms.h"
+#include "Forms.h"
 
 #include <QProcess>
 #include <QStyle>

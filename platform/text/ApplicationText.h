@@ -1,7 +1,7 @@
 // The application's text rules: its title, and the text of its error box.
 #pragma once
 
-#include "platform/sysutils/SysUtils.h"
+#include "SysUtils.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "platform/widgets/ApplicationText.h"
+#include "ApplicationText.h"
 
 #include <QList>
 #include <QStringDecoder>
