@@ -4,6 +4,7 @@
 #include "support/ExpectedMessage.h"
 
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <csignal>
@@ -21,6 +22,7 @@ private slots:
     void converts();
     void showsErrorBox();
     void errorBoxShowsPastedLineBreak();
+    void middleClickPastesWithinBound();
     void copiesResult_data();
     void copiesResult();
     void announcesResult();
@@ -230,6 +232,52 @@ void TestEndToEnd::errorBoxShowsPastedLineBreak()
     // the box says the same.
     QVERIFY2(WaitForName("'4‹U+000A›2' is not a valid integer value."),
              "no error box with the line break shown");
+}
+
+// The primary selection pasted with the middle button, as X11 users do: one
+// that would pass the entry's bound is refused, one that fills it is taken,
+// and the keys undo it and the typing before it, and redo both.
+void TestEndToEnd::middleClickPastesWithinBound()
+{
+    constexpr int Bound = 32767;
+    QVERIFY(FSession.StartRadix(FRadix, FProgram));
+    QVERIFY(FSession.Xdotool({"type", "--delay", "20", "12"}));
+    const auto EntryIs = [&](const QString &Text) {
+        return FSession
+            .WaitForTree([&](const AccessibleTree &T) {
+                const Accessible *Entry = FindAccessible(T, Role::Text);
+                return Entry && Entry->Text == Text;
+            })
+            .has_value();
+    };
+    QVERIFY(EntryIs("12"));
+    const Accessible *Entry = FindAccessible(FSession.ReadTree(), Role::Text);
+    QVERIFY(Entry);
+    // Clear of the text, so that the caret stays at its end.
+    const QPoint Click = Entry->Extents.center() + QPoint(Entry->Extents.width() / 4, 0);
+    const auto PasteSelection = [&](int Digits) {
+        QTemporaryFile Selected;
+        if (!Selected.open() || Selected.write(QByteArray(Digits, '7')) != Digits)
+            return false;
+        Selected.close();
+        return FSession.Run("xclip", {"-selection", "primary", "-i", Selected.fileName()}) &&
+               FSession.Xdotool({"mousemove", QString::number(Click.x()),
+                                 QString::number(Click.y()), "click", "2"});
+    };
+    QVERIFY(PasteSelection(Bound - 1));
+    QVERIFY(PasteSelection(Bound - 2));
+    // Had the first been cut short and taken, the second would not fit.
+    const QString Full = "12" + QString(Bound - 2, '7');
+    QVERIFY2(EntryIs(Full), "the paste up to the bound was not taken whole");
+
+    QVERIFY(FSession.Xdotool({"key", "ctrl+z"}));
+    QVERIFY2(EntryIs("12"), "the paste was not undone");
+    QVERIFY(FSession.Xdotool({"key", "ctrl+z"}));
+    QVERIFY2(EntryIs(""), "the typing before the paste was not undone");
+    QVERIFY(FSession.Xdotool({"key", "ctrl+shift+z"}));
+    QVERIFY2(EntryIs("12"), "the typing was not redone");
+    QVERIFY(FSession.Xdotool({"key", "ctrl+shift+z"}));
+    QVERIFY2(EntryIs(Full), "the paste was not redone");
 }
 
 std::optional<Accessible> TestEndToEnd::ConvertInBase16(const QString &Entry)
