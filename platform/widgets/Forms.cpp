@@ -19,6 +19,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -30,12 +31,34 @@
 TApplication *Application = nullptr;
 
 namespace {
-// A form is a window to a screen reader, not the scrolling area it is built on.
+// A form is a window to a screen reader; Qt presents a plain widget, even a
+// window, as a filler.
 QAccessibleInterface *FormAccessible(const QString &, QObject *Object)
 {
     auto *Form = qobject_cast<TForm *>(Object);
     return Form && Form->isWindow() ? new QAccessibleWidget(Form, QAccessible::Window) : nullptr;
 }
+
+// The form's scrolling area. A control that Tab moves the focus to scrolls
+// just into view (see TForm::eventFilter), not with the margin QScrollArea
+// would leave; the controls take the focus, never the area itself.
+class TScrollBox : public QScrollArea
+{
+public:
+    explicit TScrollBox(QWidget *Parent) : QScrollArea(Parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        for (QScrollBar *Bar : {horizontalScrollBar(), verticalScrollBar()}) {
+            Bar->setSingleStep(8);
+            // A dragged thumb takes effect when it is released.
+            Bar->setTracking(false);
+        }
+    }
+
+protected:
+    bool focusNextPrevChild(bool Next) override { return QWidget::focusNextPrevChild(Next); }
+};
 
 // On a GTK-based desktop Qt would pick its GTK theme, which loads GTK into
 // the program: much of the start-up, and more memory than the program's own.
@@ -150,37 +173,32 @@ void TApplication::ShowException(const std::exception &E)
         Active->activateWindow();
 }
 
-TForm::TForm()
+TForm::TForm() : FScrollBox(new TScrollBox(this))
 {
+    auto *Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(QMargins());
+    Layout->addWidget(FScrollBox);
     // The quit key of Linux desktops closes the window as Alt+F4 does.
     new QShortcut(QKeySequence::Quit, this, this, &QWidget::close);
-    setFrameShape(QFrame::NoFrame);
-    // The controls take the focus, never the scrolling area itself.
-    setFocusPolicy(Qt::NoFocus);
-    for (QScrollBar *Bar : {horizontalScrollBar(), verticalScrollBar()}) {
-        Bar->setSingleStep(8);
-        // A dragged thumb takes effect when it is released.
-        Bar->setTracking(false);
-    }
 }
 
 QList<QWidget *> TForm::Controls() const
 {
-    return widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    return FScrollBox->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
 }
 
 void TForm::Loaded()
 {
     // The controls stand on a child of the form's own rather than on a
-    // scrolled page, which Qt's form compiler makes without a parent: made
-    // there, each control would lay out its text in the application's font
-    // before taking the form's, and look both fonts up, which is slow. The
-    // form scrolls it from now on.
+    // scrolling area's page, which Qt's form compiler makes without a parent:
+    // made there, each control would lay out its text in the application's
+    // font before taking the form's, and look both fonts up, which is slow.
+    // The scrolling area holds it from now on.
     auto *ClientArea =
         findChild<QWidget *>(QStringLiteral("ClientArea"), Qt::FindDirectChildrenOnly);
     if (!ClientArea)
         qFatal("%s has no ClientArea", metaObject()->className());
-    setWidget(ClientArea);
+    FScrollBox->setWidget(ClientArea);
     // The description gives the outer size; the frame is known once shown.
     FOuterSize = size();
     move(property("Left").toInt(), property("Top").toInt());
@@ -297,8 +315,8 @@ void TForm::Dispatch(const QMetaMethod &Handler, TObject *Sender)
 void TForm::ShowResultOf(TButton *Button)
 {
     if (TLabel *Line = Button->ResultLine()) {
-        ensureWidgetVisible(Button, 0, 0);
-        ensureWidgetVisible(Line, 0, 0);
+        FScrollBox->ensureWidgetVisible(Button, 0, 0);
+        FScrollBox->ensureWidgetVisible(Line, 0, 0);
     }
 }
 
@@ -306,8 +324,9 @@ void TForm::UpdateScrollRange()
 {
     // The scrolled area reaches the largest right and bottom edges of the
     // controls, so the scroll bars show exactly when the window is smaller.
-    const QRect Extent = widget()->childrenRect();
-    widget()->resize(Extent.x() + Extent.width(), Extent.y() + Extent.height());
+    QWidget *ClientArea = FScrollBox->widget();
+    const QRect Extent = ClientArea->childrenRect();
+    ClientArea->resize(Extent.x() + Extent.width(), Extent.y() + Extent.height());
 }
 
 void TForm::ApplyOuterSize()
@@ -343,7 +362,7 @@ void TForm::changeEvent(QEvent *Event)
 {
     if (Event->type() == QEvent::FontChange)
         ApplyFont();
-    QScrollArea::changeEvent(Event);
+    QWidget::changeEvent(Event);
 }
 
 bool TForm::event(QEvent *Event)
@@ -365,7 +384,7 @@ bool TForm::event(QEvent *Event)
     default:
         break;
     }
-    return QScrollArea::event(Event);
+    return QWidget::event(Event);
 }
 
 bool TForm::eventFilter(QObject *Watched, QEvent *Event)
@@ -376,17 +395,10 @@ bool TForm::eventFilter(QObject *Watched, QEvent *Event)
         UpdateScrollRange();
         break;
     case QEvent::FocusIn:
-        ensureWidgetVisible(static_cast<QWidget *>(Watched), 0, 0);
+        FScrollBox->ensureWidgetVisible(static_cast<QWidget *>(Watched), 0, 0);
         break;
     default:
         break;
     }
-    return QScrollArea::eventFilter(Watched, Event);
-}
-
-// Tabbing scrolls the newly focused control just into view (see eventFilter),
-// not with the margin QScrollArea would leave.
-bool TForm::focusNextPrevChild(bool Next)
-{
-    return QWidget::focusNextPrevChild(Next);
+    return QWidget::eventFilter(Watched, Event);
 }

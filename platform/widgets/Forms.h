@@ -17,10 +17,9 @@ class TSessionEnd;
 using TObject = QObject;
 
 // A window built from a form description (a Qt Designer file). Its controls
-// are created and placed by the description, on a child named "ClientArea"
-// (the description declares TForm as a plain widget, so that they are made
-// with the form's font); the form gives them what the description can only
-// name:
+// are created and placed by the description, on a child named "ClientArea",
+// which the form then puts in its scrolling area; the form gives them what
+// the description can only name:
 // - "Left" and "Top" place the window's outer top-left corner on the screen,
 //   and its designed size is the outer size, frame included; a window that
 //   does not fit its screen so is moved and made smaller to fit;
@@ -31,18 +30,20 @@ using TObject = QObject;
 // - a button's "OnClick" names the form's method that handles its click, and
 //   its "ResultLine" the text line it writes into (see TButton).
 // The contents scroll when the window is smaller than its controls.
-class TForm : public QScrollArea
+class TForm : public QWidget
 {
     Q_OBJECT
 
 public:
     TForm();
 
+    // The scrolling area that holds the client area.
+    QScrollArea *ScrollBox() const { return FScrollBox; }
+
 protected:
     void changeEvent(QEvent *Event) override;
     bool event(QEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
-    bool focusNextPrevChild(bool Next) override;
 
 private:
     friend class TApplication;
@@ -60,6 +61,7 @@ private:
     void ApplyOuterSize();
     void KeepToScreen(const QMargins &Frame);
 
+    QScrollArea *FScrollBox;
     QSize FOuterSize;
     // The size given before the window was shown.
     QSize FPlacedSize;

@@ -378,20 +378,20 @@ void TestForm1::scrollBars()
     }
     Form1->resize(client);
     QTRY_COMPARE(Form1->size(), client);
-    QTRY_COMPARE(Form1->horizontalScrollBar()->isVisible(), horizontal);
-    QTRY_COMPARE(Form1->verticalScrollBar()->isVisible(), vertical);
+    QTRY_COMPARE(Form1->ScrollBox()->horizontalScrollBar()->isVisible(), horizontal);
+    QTRY_COMPARE(Form1->ScrollBox()->verticalScrollBar()->isVisible(), vertical);
 
     // When everything fits again, the bars go and the controls are back.
     Form1->resize(800, 600);
-    QTRY_VERIFY(!Form1->horizontalScrollBar()->isVisible());
-    QTRY_VERIFY(!Form1->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(!Form1->ScrollBox()->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(!Form1->ScrollBox()->verticalScrollBar()->isVisible());
     QCOMPARE(Form1->Edit1->mapTo(Form1, QPoint(0, 0)), QPoint(64, 104));
 }
 
 void TestForm1::scrollStepsAndThumb()
 {
     Form1->resize(300, 150);
-    QScrollBar *Bar = Form1->horizontalScrollBar();
+    QScrollBar *Bar = Form1->ScrollBox()->horizontalScrollBar();
     QTRY_VERIFY(Bar->isVisible());
 
     Bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -400,7 +400,7 @@ void TestForm1::scrollStepsAndThumb()
     QCOMPARE(Form1->Button1->mapTo(Form1, QPoint(0, 0)), QPoint(248 - 8, 88));
 
     Bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    QCOMPARE(Bar->value(), qMin(8 + Form1->viewport()->width(), Bar->maximum()));
+    QCOMPARE(Bar->value(), qMin(8 + Form1->ScrollBox()->viewport()->width(), Bar->maximum()));
 
     // Dragging the thumb moves nothing until it is released.
     Bar->setValue(0);
@@ -414,13 +414,13 @@ void TestForm1::scrollStepsAndThumb()
 void TestForm1::focusScrollsControlIntoView()
 {
     Form1->resize(200, 300);
-    QTRY_VERIFY(Form1->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(Form1->ScrollBox()->horizontalScrollBar()->isVisible());
     Form1->Edit1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Form1->Edit1, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Form1->Button1);
     // Just into view: its right edge at the viewport's right edge.
-    const QRect Visible = Form1->viewport()->rect();
-    const QRect Button(Form1->Button1->mapTo(Form1->viewport(), QPoint(0, 0)),
+    const QRect Visible = Form1->ScrollBox()->viewport()->rect();
+    const QRect Button(Form1->Button1->mapTo(Form1->ScrollBox()->viewport(), QPoint(0, 0)),
                        Form1->Button1->size());
     QVERIFY2(Visible.contains(Button), "the focused button is out of view");
     QCOMPARE(Button.right(), Visible.right());
@@ -444,13 +444,13 @@ void TestForm1::pressBringsResultIntoView()
     TLabel *Line = std::array{Form1->Label2, Form1->Label3, Form1->Label4}[button - 1];
 
     Form1->resize(420, 300);
-    QTRY_VERIFY(Form1->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(Form1->ScrollBox()->horizontalScrollBar()->isVisible());
     Form1->Edit1->setText("255");
     Button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Button, Qt::Key_Space);
     QVERIFY(!Line->text().isEmpty());
-    const QRect Shown(Line->mapTo(Form1->viewport(), QPoint(0, 0)), Line->size());
-    QVERIFY2(Form1->viewport()->rect().contains(Shown), "the result is out of view");
+    const QRect Shown(Line->mapTo(Form1->ScrollBox()->viewport(), QPoint(0, 0)), Line->size());
+    QVERIFY2(Form1->ScrollBox()->viewport()->rect().contains(Shown), "the result is out of view");
 }
 
 void TestForm1::followsPaletteChange()
