@@ -106,6 +106,10 @@ std::unique_ptr<TApplication> TApplication::Create(int &Argc, char **Argv)
     QApplication::setStyle(Classic);
     WatchDisplayOpening(Argc, Argv);
     std::unique_ptr<TApplication> App(new TApplication(Count, Arguments.data()));
+    // Qt has taken its own options out, the theme's among them; the caller's
+    // arguments lose them too.
+    std::copy_n(Arguments.begin(), Count + 1, Argv);
+    Argc = Count;
     DisplayOpened();
     if (Desktop)
         qputenv("XDG_CURRENT_DESKTOP", *Desktop);

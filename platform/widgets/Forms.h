@@ -80,7 +80,8 @@ public:
     // QT_STYLE_OVERRIDE), applied as Qt starts, wins; a watch on Qt's
     // messages, so that a window system that cannot be started ends in one
     // clear line (see DisplayCheck.h); and the end on a signal (see
-    // SessionEnd.h). Argv's strings must outlive the application.
+    // SessionEnd.h). Qt's options are taken out of Argc and Argv, whose
+    // strings must outlive the application.
     static std::unique_ptr<TApplication> Create(int &Argc, char **Argv);
     ~TApplication() override;
 
