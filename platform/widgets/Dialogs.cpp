@@ -9,8 +9,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QtMath>
 
 namespace {
 
@@ -42,14 +44,21 @@ QWidget *LongTextArea(QWidget *Box, const QString &Text)
     auto *Area = new QPlainTextEdit(Box);
     Area->setReadOnly(true);
     Area->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Area->setPlainText(BrokenIntoLines(Text));
-    // A full line where the screen has room for it; half the screen's width
-    // where it has not.
+    const QString Lines = BrokenIntoLines(Text);
+    Area->setPlainText(Lines);
+    // The widest line whole, with room for the vertical scroll bar (which
+    // the area may show even for a few lines), where the screen has room for
+    // it; half the screen's width where it has not.
     const QFontMetrics Metrics = Area->fontMetrics();
+    int Widest = 0;
+    for (const QStringView Line : QStringView(Lines).tokenize(u'\n'))
+        Widest = qMax(Widest, Metrics.horizontalAdvance(Line.toString()));
+    const int Edges = 2 * (Area->frameWidth() + qCeil(Area->document()->documentMargin())) +
+                      Area->cursorWidth() +
+                      Area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Area);
     const QRect Screen = Box->screen()->availableGeometry();
-    Area->setMinimumSize(
-        qMin(Metrics.horizontalAdvance(QLatin1Char('0')) * (LineLength + 4), Screen.width() / 2),
-        qMin(Metrics.lineSpacing() * 16, Screen.height() / 2));
+    Area->setMinimumSize(qMin(Widest + Edges, Screen.width() / 2),
+                         qMin(Metrics.lineSpacing() * 16, Screen.height() / 2));
     return Area;
 }
 

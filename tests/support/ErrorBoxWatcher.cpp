@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -43,7 +44,10 @@ ErrorBoxSeen WatchErrorBox(const std::function<void()> &Action,
             Seen.Buttons << Button->text();
         Seen.ApplicationModal = Box->windowModality() == Qt::ApplicationModal;
         Seen.Size = Box->frameGeometry().size();
-        Seen.Scrolls = Box->findChild<QPlainTextEdit *>() != nullptr;
+        if (const auto *Area = Box->findChild<QPlainTextEdit *>()) {
+            Seen.Scrolls = true;
+            Seen.ScrollsSideways = Area->horizontalScrollBar()->maximum() > 0;
+        }
         if (WhileOpen)
             WhileOpen(Box);
         QTest::keyClick(Box, Qt::Key_Enter);

@@ -21,6 +21,8 @@ struct ErrorBoxSeen
     QSize Size;
     // The text sat in a scrolling area, as long texts do.
     bool Scrolls = false;
+    // Some line of it was wider than the area.
+    bool ScrollsSideways = false;
     // Some visible label laid the whole text out, in this font.
     bool LabelShowsText = false;
     QFont TextFont;

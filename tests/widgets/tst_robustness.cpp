@@ -48,16 +48,20 @@ private slots:
 void TestRobustness::largeEntries_data()
 {
     QTest::addColumn<int>("size");
-    QTest::newRow("1 KiB") << 1024;
-    QTest::newRow("the longest entry") << TEdit::MaxLength;
+    QTest::addColumn<QChar>("character");
+    QTest::newRow("1 KiB") << 1024 << QChar('7');
+    QTest::newRow("the longest entry") << TEdit::MaxLength << QChar('7');
+    // Lines wider than lines of digits.
+    QTest::newRow("1 KiB of wide letters") << 1024 << QChar('W');
 }
 
 void TestRobustness::largeEntries()
 {
     QFETCH(int, size);
+    QFETCH(QChar, character);
 
-    // A digit string: valid in form, far too large in value.
-    const QString Entry(size, '7');
+    // Digits are valid in form, far too large in value.
+    const QString Entry(size, character);
     QApplication::clipboard()->setText(Entry);
     Form1->Edit1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
@@ -80,6 +84,10 @@ void TestRobustness::largeEntries()
     const QRect Screen = Form1->screen()->availableGeometry();
     QVERIFY2(Seen.Size.width() <= Screen.width() && Seen.Size.height() <= Screen.height(),
              "the error box is larger than the screen");
+    // Where the screen has room for every line whole (the wide-screen run),
+    // no line runs on under the scroll bar.
+    if (Screen.width() >= 2000)
+        QVERIFY2(!Seen.ScrollsSideways, "a line is wider than the text's area");
 
     // Still answering: the next entry converts.
     Form1->Edit1->selectAll();
