@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringDecoder>
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 
 QString TitleFromExeName(const QString &Path)
@@ -33,22 +35,23 @@ QString WithPeriod(QString Text, const std::string &Message)
 constexpr char16_t LeftToRightIsolate = u'\u2066', FirstStrongIsolate = u'\u2068',
                    PopDirectionalIsolate = u'\u2069';
 
-// What shows nothing, or nothing that tells it apart from a plain space:
-// control characters (C0, DEL, C1), format characters (direction marks and
-// controls, zero-width characters, the soft hyphen, the byte order mark),
-// line and paragraph separators, and every space but U+0020.
-bool IsInvisible(char32_t C)
+// What shows nothing, or nothing that tells it apart from a plain space, by
+// Unicode's own account: the control and format characters and the line and
+// paragraph separators, what a renderer may leave out (Default_Ignorable:
+// joiners, variation selectors, fillers), every white space but U+0020, and
+// what the font draws blank.
+bool IsInvisible(char32_t C, const TDrawsBlank &DrawsBlank)
 {
-    switch (QChar::category(C)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
+    switch (u_charType(UChar32(C))) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
         return true;
-    case QChar::Separator_Space:
-        return C != U' ';
     default:
-        return false;
+        return C != U' ' && (u_hasBinaryProperty(UChar32(C), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+                             u_hasBinaryProperty(UChar32(C), UCHAR_WHITE_SPACE) ||
+                             (DrawsBlank && DrawsBlank(C)));
     }
 }
 
@@ -58,7 +61,7 @@ bool HasRightToLeft(const QList<uint> &Text)
 {
     return std::any_of(Text.begin(), Text.end(), [](uint C) {
         const QChar::Direction Direction = QChar::direction(C);
-        return !IsInvisible(C) && (Direction == QChar::DirR || Direction == QChar::DirAL);
+        return !IsInvisible(C, {}) && (Direction == QChar::DirR || Direction == QChar::DirAL);
     });
 }
 
@@ -66,12 +69,12 @@ bool HasRightToLeft(const QList<uint> &Text)
 // "‹U+200F›", in characters that every font the box may use has. None of them
 // is then left to act on the text around it. Among right-to-left letters
 // (Isolated) each marker is isolated as left-to-right, to read whole.
-QString Visible(const QList<uint> &Quoted, bool Isolated)
+QString Visible(const QList<uint> &Quoted, bool Isolated, const TDrawsBlank &DrawsBlank)
 {
     QString Shown;
     Shown.reserve(Quoted.size());
     for (const uint C : Quoted) {
-        if (!IsInvisible(C)) {
+        if (!IsInvisible(C, DrawsBlank)) {
             Shown += QStringView(QChar::fromUcs4(C));
             continue;
         }
@@ -92,7 +95,7 @@ QString ErrorText(const std::string &Message)
     return WithPeriod(FromUtf8(Message), Message);
 }
 
-QString ErrorBoxText(const std::string &Message, TQuoted Quoted)
+QString ErrorBoxText(const std::string &Message, TQuoted Quoted, const TDrawsBlank &DrawsBlank)
 {
     if (Quoted.Length == 0 || Quoted.Start + Quoted.Length > Message.size())
         return ErrorText(Message);
@@ -104,7 +107,7 @@ QString ErrorBoxText(const std::string &Message, TQuoted Quoted)
     QString Shown = FromUtf8(Bytes.substr(0, Quoted.Start));
     if (Isolated)
         Shown += FirstStrongIsolate;
-    Shown += Visible(Entry, Isolated);
+    Shown += Visible(Entry, Isolated, DrawsBlank);
     if (Isolated)
         Shown += PopDirectionalIsolate;
     Shown += FromUtf8(Bytes.substr(Quoted.Start + Quoted.Length));

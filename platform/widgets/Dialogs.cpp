@@ -1,13 +1,17 @@
 #include "Dialogs.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -114,6 +118,25 @@ void ShowErrorBox(QWidget *Owner, const QString &Caption, const QString &Text)
 {
     TErrorBox Box(Owner, Caption, Text);
     Box.exec();
+}
+
+std::function<bool(char32_t)> ErrorBoxBlanks()
+{
+    const QRawFont Font = QRawFont::fromFont(QApplication::font("QLabel"));
+    const auto Outline = [Font](char32_t C) {
+        const QList<quint32> Glyphs = Font.glyphIndexesForString(QString::fromUcs4(&C, 1));
+        return Glyphs.size() == 1 ? Font.pathForGlyph(Glyphs.first()) : QPainterPath();
+    };
+    // A font of bitmaps has no outlines at all: nothing is known there.
+    if (Outline(U'0').isEmpty())
+        return [](char32_t) { return false; };
+    // Each character looked at once: an entry is mostly a few, again and again.
+    return [Font, Outline, Known = QHash<char32_t, bool>()](char32_t C) mutable {
+        auto Found = Known.constFind(C);
+        if (Found == Known.cend())
+            Found = Known.insert(C, Font.supportsCharacter(C) && Outline(C).isEmpty());
+        return *Found;
+    };
 }
 
 QAccessibleInterface *ErrorBoxAccessible(const QString &, QObject *Object)

@@ -171,7 +171,8 @@ void TApplication::ShowException(const std::exception &E)
     const QPointer<QWidget> Active = activeWindow();
     const auto *Own = dynamic_cast<const Exception *>(&E);
     ShowErrorBox(MainForm(), FTitle,
-                 Own ? ErrorBoxText(Own->Message(), Own->Quoted()) : ErrorText(E.what()));
+                 Own ? ErrorBoxText(Own->Message(), Own->Quoted(), ErrorBoxBlanks())
+                     : ErrorText(E.what()));
     // Back to the window that was active, and so to the control that had the focus.
     if (Active)
         Active->activateWindow();

@@ -15,6 +15,7 @@ private slots:
     void errorText();
     void errorBoxText_data();
     void errorBoxText();
+    void errorBoxTextWithFont();
 };
 
 void TestApplicationText::titleFromExeName_data()
@@ -114,6 +115,19 @@ void TestApplicationText::errorBoxText_data()
     QTest::newRow("Arabic, with an override")
         << QByteArray("عدد 12 \u202E34") << "\u2068عدد 12 \u2066‹U+202E›\u206934\u2069";
     QTest::newRow("beyond the BMP") << QByteArray("\U0001F600\U000E0001") << "\U0001F600‹U+E0001›";
+    // Default_Ignorable_Code_Point, whatever the category: a mark, a letter,
+    // a variation selector, one unassigned yet.
+    QTest::newRow("combining grapheme joiner") << QByteArray("2\u034F3") << "2‹U+034F›3";
+    QTest::newRow("Hangul fillers") << QByteArray("\u11601\uFFA0") << "‹U+1160›1‹U+FFA0›";
+    QTest::newRow("variation selectors") << QByteArray("1\uFE0F\U000E01EF") << "1‹U+FE0F›‹U+E01EF›";
+    QTest::newRow("reserved ignorable") << QByteArray("1\U000E0FFF") << "1‹U+E0FFF›";
+    // White_Space beyond the space separators.
+    QTest::newRow("line tabulation, next line") << QByteArray("1\v\u0085") << "1‹U+000B›‹U+0085›";
+    // Visible marks and letters stay.
+    QTest::newRow("combining acute, Ogham letter")
+        << QByteArray("e\u0301\u1681") << "e\u0301\u1681";
+    // What the font draws blank, as the box asks it (see errorBoxTextWithFont).
+    QTest::newRow("braille blank, font not asked") << QByteArray("1\u2800") << "1\u2800";
 }
 
 void TestApplicationText::errorBoxText()
@@ -124,6 +138,15 @@ void TestApplicationText::errorBoxText()
     const std::string Message = "'" + entry.toStdString() + "' is not a valid integer value";
     QCOMPARE(ErrorBoxText(Message, {1, std::size_t(entry.size())}),
              "'" + shown + "' is not a valid integer value.");
+}
+
+// A character the font draws blank is written out; one it draws is not.
+void TestApplicationText::errorBoxTextWithFont()
+{
+    const auto Blank = [](char32_t C) { return C == U'\u2800'; };
+    const std::string Message = "'1\u28002\u2801' is not a valid integer value";
+    QCOMPARE(ErrorBoxText(Message, {1, Message.find('\'', 1) - 1}, Blank),
+             "'1‹U+2800›2\u2801' is not a valid integer value.");
 }
 
 QTEST_APPLESS_MAIN(TestApplicationText)

@@ -304,6 +304,22 @@ void TestForm1::everyCharacterShows_data()
                           << "‹U+00A0›";
     QTest::newRow("soft hyphen") << "\u00AD"
                                  << "‹U+00AD›";
+    // Default-ignorable: a renderer may leave them out.
+    QTest::newRow("combining grapheme joiner") << "\u034F"
+                                               << "‹U+034F›";
+    QTest::newRow("variation selector 16") << "\uFE0F"
+                                           << "‹U+FE0F›";
+    QTest::newRow("variation selector 256") << QString::fromUcs4(U"\U000E01EF") << "‹U+E01EF›";
+    QTest::newRow("Khmer inherent vowel") << "\u17B5"
+                                          << "‹U+17B5›";
+    QTest::newRow("Hangul filler") << "\u3164"
+                                   << "‹U+3164›";
+    // White space that is not a space separator.
+    QTest::newRow("next line") << "\u0085"
+                               << "‹U+0085›";
+    // Drawn without ink by the box's font.
+    QTest::newRow("braille blank") << "\u2800"
+                                   << "‹U+2800›";
 }
 
 // What made an entry invalid can be seen in the box: the character shows as
