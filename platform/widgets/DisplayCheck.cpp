@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <mutex>
+#include <new>
 #include <sys/mman.h>
 
 namespace {
@@ -49,7 +51,7 @@ QByteArray Quoted(const QByteArray &Name)
 // What one held message says failed.
 struct TFailure
 {
-    enum { None, Display, Plugin, Library } Kind = None;
+    enum { None, Display, Plugin, Memory, Library } Kind = None;
     QByteArray Text;
 };
 
@@ -91,9 +93,9 @@ TFailure Failure(const THeldMessage &Message)
         return {TFailure::Plugin, "no platform " + Quoted(Name)};
     // Found but not started: where no display failed, the plugin or a library
     // it needs could not be loaded.
-    return {TFailure::Library,
-            (OutOfAddressSpace() ? "not enough memory to start the " : "cannot start the ") + Name +
-                " platform"};
+    if (OutOfAddressSpace())
+        return {TFailure::Memory, "not enough memory to start the " + Name + " platform"};
+    return {TFailure::Library, "cannot start the " + Name + " platform"};
 }
 
 // One line for everything that failed, in the order Qt tried it. QtFollows
@@ -120,8 +122,45 @@ QByteArray FailureLine(bool &QtFollows)
     return Program + ": " + Failures.join("; ") + '\n';
 }
 
+// Ends the program in one line, allocating nothing: memory may be what ran out.
+[[noreturn]] void End(const char *Why)
+{
+    std::fprintf(stderr, "%s: %s\n", Program.constData(), Why);
+    // Nothing of the half-started toolkit is safe to tear down.
+    std::_Exit(1);
+}
+
+// A thread Qt could not start (for want of memory, say) would be waited for
+// for ever: the window would never come, or never answer. Qt says so in
+// these words, pinned by tst_processes.
+void EndIfThreadFailed(const QString &Text)
+{
+    if (Text.startsWith(QLatin1String("QThread::start: Thread creation error")))
+        End(OutOfAddressSpace() ? "not enough memory to start" : "cannot start a thread");
+}
+
+void Watch(QtMsgType Type, const QMessageLogContext &Context, const QString &Text)
+{
+    EndIfThreadFailed(Text);
+    PreviousHandler(Type, Context, Text);
+}
+
+// What no one catches ends the program; where it is memory, in one line.
+void EndUncaught()
+{
+    try {
+        if (const std::exception_ptr Uncaught = std::current_exception())
+            std::rethrow_exception(Uncaught);
+    } catch (const std::bad_alloc &) {
+        End("not enough memory");
+    } catch (...) {
+    }
+    std::abort();
+}
+
 void Hold(QtMsgType Type, const QMessageLogContext &Context, const QString &Text)
 {
+    EndIfThreadFailed(Text);
     const std::lock_guard Lock(HeldLock);
     Held.append({Type, Context.file, Context.function, Context.category, Context.line, Text});
     if (Type != QtFatalMsg)
@@ -135,7 +174,6 @@ void Hold(QtMsgType Type, const QMessageLogContext &Context, const QString &Text
             std::fprintf(
                 stderr, "%s\n",
                 qUtf8Printable(qFormatLogMessage(Message.Type, ContextOf(Message), Message.Text)));
-    // Nothing of the half-started toolkit is safe to tear down.
     std::_Exit(1);
 }
 
@@ -158,12 +196,13 @@ void WatchDisplayOpening(int Argc, char **Argv)
         Program = Slash ? Slash + 1 : Argv[0];
     }
     XDisplay = NamedXDisplay(Argc, Argv);
+    std::set_terminate(EndUncaught);
     PreviousHandler = qInstallMessageHandler(Hold);
 }
 
 void DisplayOpened()
 {
-    qInstallMessageHandler(PreviousHandler);
+    qInstallMessageHandler(Watch);
     const std::lock_guard Lock(HeldLock);
     for (const THeldMessage &Message : std::as_const(Held))
         PassOn(Message);

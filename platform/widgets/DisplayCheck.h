@@ -1,12 +1,16 @@
-// A clear end where the window system cannot be started.
+// A clear end where the window system cannot be started, or the program
+// runs out of what it needs to run.
 //
 // Qt ends such a program with abort() and advice to reinstall it. While the
 // application object starts Qt, Qt's messages are held back; if Qt gives up,
 // one line naming what failed (the display that could not be opened, the
-// platform that is not there or could not be loaded) is printed first, then,
-// where that line cannot name the cause (a platform that would not load),
-// what Qt said, and the program exits with status 1. Otherwise the held
-// messages are passed on as they came.
+// platform that is not there or could not be loaded, the memory that ran
+// out) is printed first, then, where that line cannot name the cause (a
+// platform that would not load for another reason), what Qt said, and the
+// program exits with status 1. Otherwise the held messages are passed on as
+// they came. For the whole run, a thread Qt cannot start, or an allocation
+// that fails where nothing catches it, ends the program the same way, in one
+// line, where it would hang or abort.
 #pragma once
 
 // Argv: the command line as the program got it, before Qt takes its options.
