@@ -13,6 +13,7 @@
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +33,24 @@ std::mutex HeldLock;
 QList<THeldMessage> Held;
 QByteArray Program = "radix";
 QByteArray XDisplay;
+// Where the program's own lines go: the standard error, which, while Qt
+// starts, is kept apart (Captured) from what libraries print to it.
+int ErrorOutput = STDERR_FILENO;
+std::FILE *Captured = nullptr;
+
+// What libraries printed while Qt started; empty if nothing was kept.
+QByteArray CapturedText()
+{
+    if (!Captured)
+        return {};
+    std::fflush(stderr);
+    QByteArray Text;
+    char Chunk[4096];
+    std::rewind(Captured);
+    while (const size_t Read = std::fread(Chunk, 1, sizeof Chunk, Captured))
+        Text.append(Chunk, qsizetype(Read));
+    return Text;
+}
 
 QMessageLogContext ContextOf(const THeldMessage &Message)
 {
@@ -73,9 +92,17 @@ bool OutOfAddressSpace()
 TFailure Failure(const THeldMessage &Message)
 {
     if (qstrcmp(Message.Category, "qt.qpa.xcb") == 0 &&
-        Message.Text.startsWith(QLatin1String("could not connect to display")))
-        return {TFailure::Display, XDisplay.isEmpty() ? "cannot open display: DISPLAY is not set"
-                                                      : "cannot open display " + Quoted(XDisplay)};
+        Message.Text.startsWith(QLatin1String("could not connect to display"))) {
+        if (XDisplay.isEmpty())
+            return {TFailure::Display, "cannot open display: DISPLAY is not set"};
+        // An X server that refuses a client tells it why, and Xlib prints that
+        // (with a blank line after it); a server that is not there says nothing.
+        const QByteArray Reason = CapturedText().trimmed().split('\n').value(0).trimmed();
+        if (!Reason.isEmpty())
+            return {TFailure::Display, "cannot open display " + Quoted(XDisplay) +
+                                           ": refused by the X server: " + Reason};
+        return {TFailure::Display, "cannot open display " + Quoted(XDisplay)};
+    }
     if (Message.Text.startsWith(QLatin1String("Failed to create wl_display"))) {
         const QByteArray Wayland = qEnvironmentVariable("WAYLAND_DISPLAY", "wayland-0").toUtf8();
         return {TFailure::Display, "cannot open Wayland display " + Quoted(Wayland)};
@@ -125,7 +152,7 @@ QByteArray FailureLine(bool &QtFollows)
 // Ends the program in one line, allocating nothing: memory may be what ran out.
 [[noreturn]] void End(const char *Why)
 {
-    std::fprintf(stderr, "%s: %s\n", Program.constData(), Why);
+    dprintf(ErrorOutput, "%s: %s\n", Program.constData(), Why);
     // Nothing of the half-started toolkit is safe to tear down.
     std::_Exit(1);
 }
@@ -166,13 +193,15 @@ void Hold(QtMsgType Type, const QMessageLogContext &Context, const QString &Text
     if (Type != QtFatalMsg)
         return;
     bool QtFollows = false;
-    std::fputs(FailureLine(QtFollows).constData(), stderr);
+    const QByteArray Line = FailureLine(QtFollows);
+    if (write(ErrorOutput, Line.constData(), size_t(Line.size())) < 0)
+        std::_Exit(1);
     // A library that would not load is named only in what Qt said (with
     // QT_DEBUG_PLUGINS=1, its loader's own words): the user's clue.
     if (QtFollows)
         for (const THeldMessage &Message : std::as_const(Held))
-            std::fprintf(
-                stderr, "%s\n",
+            dprintf(
+                ErrorOutput, "%s\n",
                 qUtf8Printable(qFormatLogMessage(Message.Type, ContextOf(Message), Message.Text)));
     std::_Exit(1);
 }
@@ -198,10 +227,30 @@ void WatchDisplayOpening(int Argc, char **Argv)
     XDisplay = NamedXDisplay(Argc, Argv);
     std::set_terminate(EndUncaught);
     PreviousHandler = qInstallMessageHandler(Hold);
+    // Kept in a file of its own, which, unlike a pipe, never fills up.
+    std::fflush(stderr);
+    Captured = std::tmpfile();
+    const int Saved = Captured ? dup(STDERR_FILENO) : -1;
+    if (Saved >= 0 && dup2(fileno(Captured), STDERR_FILENO) >= 0) {
+        ErrorOutput = Saved;
+    } else if (Captured) {
+        std::fclose(Captured);
+        Captured = nullptr;
+    }
 }
 
 void DisplayOpened()
 {
+    // What libraries printed meanwhile goes where it was meant to.
+    if (Captured) {
+        const QByteArray Text = CapturedText();
+        dup2(ErrorOutput, STDERR_FILENO);
+        close(ErrorOutput);
+        ErrorOutput = STDERR_FILENO;
+        std::fclose(Captured);
+        Captured = nullptr;
+        std::fwrite(Text.constData(), 1, size_t(Text.size()), stderr);
+    }
     qInstallMessageHandler(Watch);
     const std::lock_guard Lock(HeldLock);
     for (const THeldMessage &Message : std::as_const(Held))

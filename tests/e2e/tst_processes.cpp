@@ -32,6 +32,8 @@ private slots:
     void failsToStart_data();
     void failsToStart();
     void startsOrEndsInOneLineWhateverTheMemory();
+    void refusedByXServer_data();
+    void refusedByXServer();
     void keepsIgnoredSignals_data();
     void keepsIgnoredSignals();
     void endsOnceOnRepeatedSignals_data();
@@ -53,6 +55,8 @@ private:
     const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
     // Holds an empty file in the place of a library the xcb plugin loads.
     QTemporaryDir FBroken;
+    // The X authority files of a server that wants one.
+    QTemporaryDir FAuthority;
 };
 
 void TestProcesses::initTestCase()
@@ -410,6 +414,72 @@ void TestProcesses::startsOrEndsInOneLineWhateverTheMemory()
                  Level + qPrintable(Said));
     }
     QVERIFY2(Up > 0, "did not come up even with 128 MB");
+}
+
+namespace {
+// An X authority file of one entry for every host and display (as xauth
+// writes it: big-endian lengths), with the MIT-MAGIC-COOKIE-1 Cookie.
+bool WriteAuthority(const QString &Path, const QByteArray &Cookie)
+{
+    QByteArray Entry;
+    const auto Counted = [&Entry](const QByteArray &Field) {
+        Entry.append(char(Field.size() >> 8)).append(char(Field.size() & 0xff)).append(Field);
+    };
+    Entry.append("\xff\xff", 2); // FamilyWild
+    Counted({});                 // any address
+    Counted({});                 // any display
+    Counted("MIT-MAGIC-COOKIE-1");
+    Counted(Cookie);
+    QFile File(Path);
+    return File.open(QIODevice::WriteOnly) && File.write(Entry) == Entry.size();
+}
+} // namespace
+
+void TestProcesses::refusedByXServer_data()
+{
+    QTest::addColumn<QString>("authority"); // the client's XAUTHORITY
+
+    QTest::newRow("no cookie") << "none";
+    QTest::newRow("wrong cookie") << "wrong";
+}
+
+// An X server that wants authorisation and does not get it: one line that
+// names the display and says the server refused, with the server's reason.
+void TestProcesses::refusedByXServer()
+{
+    QFETCH(QString, authority);
+
+    const QString Server = FAuthority.filePath("server-authority");
+    const QString Client = FAuthority.filePath("client-authority");
+    QVERIFY(WriteAuthority(Server, QByteArray(16, '\x5a')));
+    QVERIFY(WriteAuthority(Client, QByteArray(16, '\x17')));
+    QProcess Xvfb;
+    DieWithTest(Xvfb);
+    Xvfb.start("Xvfb", {"-displayfd", "1", "-auth", Server, "-nolisten", "tcp"});
+    QVERIFY(Xvfb.waitForStarted());
+    while (!Xvfb.canReadLine() && Xvfb.waitForReadyRead(SessionDeadline)) {
+    }
+    const QString Display = ":" + QString::fromUtf8(Xvfb.readLine()).trimmed();
+    QVERIFY(Display.size() > 1);
+
+    QProcessEnvironment Environment = FSession.Environment();
+    Environment.insert("DISPLAY", Display);
+    Environment.insert("XAUTHORITY",
+                       authority == "none" ? FAuthority.filePath("no-such-authority") : Client);
+    QProcess Radix;
+    Radix.setProcessEnvironment(Environment);
+    DieWithTest(Radix);
+    Radix.start(FProgram, {});
+    QVERIFY2(Radix.waitForFinished(SessionDeadline), "it did not end");
+    const QString Said = QString::fromUtf8(Radix.readAllStandardError());
+    const QString Start =
+        "radix: cannot open display \"" + Display + "\": refused by the X server: ";
+    QVERIFY2(Said.startsWith(Start) && Said.size() > Start.size() + 1 && Said.count('\n') == 1 &&
+                 Said.endsWith('\n'),
+             qPrintable(Said));
+    QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Radix.exitCode(), 1);
+    EndProcess(Xvfb);
 }
 
 void TestProcesses::keepsIgnoredSignals_data()
