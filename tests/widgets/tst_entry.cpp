@@ -59,10 +59,13 @@ bool TestEntry::Do(QKeySequence::StandardKey Key, Way How)
         if (Action->text().section(u'\t', 1) == Shortcut)
             Item = Action;
     const bool Enabled = Item && Item->isEnabled();
-    if (Enabled)
-        QTest::mouseClick(Menu, Qt::LeftButton, {}, Menu->actionGeometry(Item).center());
-    else
+    // The item is chosen as the arrow keys choose it, and taken with Enter.
+    if (Enabled) {
+        Menu->setActiveAction(Item);
+        QTest::keyClick(Menu, Qt::Key_Return);
+    } else {
         Menu->close();
+    }
     return Enabled;
 }
 
