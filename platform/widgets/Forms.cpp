@@ -107,9 +107,11 @@ std::unique_ptr<TApplication> TApplication::Create(int &Argc, char **Argv)
     WatchDisplayOpening(Argc, Argv);
     std::unique_ptr<TApplication> App(new TApplication(Count, Arguments.data()));
     // Qt has taken its own options out, the theme's among them; the caller's
-    // arguments lose them too.
-    std::copy_n(Arguments.begin(), Count + 1, Argv);
-    Argc = Count;
+    // arguments lose them too (they can only have become fewer).
+    if (Count <= Argc) {
+        std::copy_n(Arguments.begin(), Count + 1, Argv);
+        Argc = Count;
+    }
     DisplayOpened();
     if (Desktop)
         qputenv("XDG_CURRENT_DESKTOP", *Desktop);
