@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -185,6 +186,33 @@ void EndUncaught()
     std::abort();
 }
 
+// Where memory has run out, Qt's own code may follow a pointer it could not
+// get (Qt 6.4's D-Bus connection does): the fault is then that the memory ran
+// out, and is said so in one line. Any other fault is the crash it is. Run on
+// a stack of its own, so that a stack that ran out can still be told.
+void EndFault(int)
+{
+    if (!OutOfAddressSpace())
+        return; // the fault again, now with the default action
+    constexpr char Text[] = ": not enough memory\n";
+    if (write(ErrorOutput, Program.constData(), size_t(Program.size())) > 0)
+        (void)!write(ErrorOutput, Text, sizeof Text - 1);
+    _exit(1);
+}
+
+void EndFaultsForWantOfMemory()
+{
+    static char Stack[64 * 1024];
+    const stack_t Own = {Stack, 0, sizeof Stack};
+    sigaltstack(&Own, nullptr);
+    struct sigaction Action = {};
+    Action.sa_handler = EndFault;
+    Action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&Action.sa_mask);
+    for (const int Signal : {SIGSEGV, SIGBUS})
+        sigaction(Signal, &Action, nullptr);
+}
+
 void Hold(QtMsgType Type, const QMessageLogContext &Context, const QString &Text)
 {
     EndIfThreadFailed(Text);
@@ -226,6 +254,7 @@ void WatchDisplayOpening(int Argc, char **Argv)
     }
     XDisplay = NamedXDisplay(Argc, Argv);
     std::set_terminate(EndUncaught);
+    EndFaultsForWantOfMemory();
     PreviousHandler = qInstallMessageHandler(Hold);
     // Kept in a file of its own, which, unlike a pipe, never fills up.
     std::fflush(stderr);

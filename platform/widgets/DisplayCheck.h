@@ -8,9 +8,9 @@
 // out) is printed first, then, where that line cannot name the cause (a
 // platform that would not load for another reason), what Qt said, and the
 // program exits with status 1. Otherwise the held messages are passed on as
-// they came. For the whole run, a thread Qt cannot start, or an allocation
-// that fails where nothing catches it, ends the program the same way, in one
-// line, where it would hang or abort.
+// they came. For the whole run, a thread Qt cannot start, an allocation that
+// fails where nothing catches it, or a fault once memory has run out, ends
+// the program the same way, in one line, where it would hang or crash.
 #pragma once
 
 // Argv: the command line as the program got it, before Qt takes its options.

@@ -93,6 +93,13 @@ std::unique_ptr<TApplication> TApplication::Create(int &Argc, char **Argv)
 {
     auto SessionEnd = std::make_unique<TSessionEnd>();
     const std::optional<QByteArray> Desktop = HideGtkDesktop(Argc, Argv);
+    // Qt's own event loops rather than GLib's, which nothing here needs:
+    // where memory runs out, GLib's report of an allocation it could not make
+    // needs another, and recurses until the thread's stack is gone (GLib 2.74
+    // on i386), past any clear end (see DisplayCheck.h). Qt reads this for
+    // every thread it starts, so it stays for the whole run.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     // What Qt starts with, kept for as long as the application lives.
     static std::vector<char *> Arguments;
     static int Count;
