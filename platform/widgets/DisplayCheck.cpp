@@ -268,6 +268,12 @@ void WatchDisplayOpening(int Argc, char **Argv)
     }
 }
 
+void EndIfOutOfMemory(const char *Why)
+{
+    if (OutOfAddressSpace())
+        End(Why);
+}
+
 void DisplayOpened()
 {
     // What libraries printed meanwhile goes where it was meant to.

@@ -17,3 +17,5 @@
 void WatchDisplayOpening(int Argc, char **Argv);
 // Qt has started: passes on what was held back and stops watching.
 void DisplayOpened();
+// Where the address space has run out, ends the program with Why, in one line.
+void EndIfOutOfMemory(const char *Why);

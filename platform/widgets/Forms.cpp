@@ -19,6 +19,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -168,8 +169,16 @@ TForm *TApplication::MainForm() const
 
 void TApplication::Run()
 {
-    if (TForm *Form = MainForm())
+    if (TForm *Form = MainForm()) {
         Form->show();
+        // Where memory ran out as the window was made (Qt 6.8 then makes
+        // none, and says nothing), the loop would run with nothing on the
+        // screen: once the window has had time to come, that is told.
+        QTimer::singleShot(3000, Form, [Form] {
+            if (Form->isVisible() && !Form->windowHandle()->isExposed())
+                EndIfOutOfMemory("not enough memory to show the window");
+        });
+    }
     FSessionEnd->EndLoopOnSignal();
     (new TDesktopAppearance(this))->Follow();
     exec();

@@ -376,9 +376,11 @@ void TestProcesses::failsToStart()
 }
 
 // Under every address-space limit from 64 to 128 MB, in 4 MB steps, the
-// program either comes up or ends within a few seconds, with one line of its
-// own and status 1: no hang, no abort. Below what its libraries need, the
-// loader refuses it first (status 127), as it would any program.
+// program either comes up or ends within a few seconds with status 1, its
+// own line last: no hang, no abort, no crash. Below what its libraries need,
+// the loader refuses it first (status 127), as it would any program. Where
+// the window's image could not be made, Qt's complaints come before the
+// line.
 void TestProcesses::startsOrEndsInOneLineWhateverTheMemory()
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -410,7 +412,7 @@ void TestProcesses::startsOrEndsInOneLineWhateverTheMemory()
         if (Radix->exitCode() == 127)
             continue;
         QVERIFY2(Radix->exitCode() == 1, Level + qPrintable(Said));
-        QVERIFY2(Said.startsWith("radix: ") && Said.count('\n') == 1 && Said.endsWith('\n'),
+        QVERIFY2(Said.endsWith('\n') && Said.section('\n', -2, -2).startsWith("radix: "),
                  Level + qPrintable(Said));
     }
     QVERIFY2(Up > 0, "did not come up even with 128 MB");
