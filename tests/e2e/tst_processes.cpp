@@ -306,11 +306,11 @@ void TestProcesses::failsToStart_data()
     const QString Display = "DISPLAY=" + FSession.Environment().value("DISPLAY");
     // Too little address space to load the xcb plugin, with a display there:
     // the least the program loads in, which leaves no room for the plugin
-    // and its libraries.
+    // and its libraries. Where it runs out (as the plugin loads, or just
+    // after) differs by architecture; the line says memory either way.
     QTest::newRow("address space too small")
-        << None << QStringList{Display} << LeastAddressSpace()
-        << "radix: not enough memory to start the xcb platform\n"
-        << QString();
+        << None << QStringList{Display} << LeastAddressSpace() << "radix: not enough memory"
+        << "";
     // A library the plugin needs is broken: what Qt said names it.
     QTest::newRow("broken library")
         << None << QStringList{Display, "LD_LIBRARY_PATH=" + FBroken.path(), "QT_DEBUG_PLUGINS=1"}
