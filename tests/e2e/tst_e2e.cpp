@@ -251,7 +251,8 @@ void TestEndToEnd::middleClickPastesWithinBound()
             .has_value();
     };
     QVERIFY(EntryIs("12"));
-    const Accessible *Entry = FindAccessible(FSession.ReadTree(), Role::Text);
+    const AccessibleTree Tree = FSession.ReadTree();
+    const Accessible *Entry = FindAccessible(Tree, Role::Text);
     QVERIFY(Entry);
     // Clear of the text, so that the caret stays at its end.
     const QPoint Click = Entry->Extents.center() + QPoint(Entry->Extents.width() / 4, 0);
