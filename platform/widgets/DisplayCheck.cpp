@@ -160,7 +160,7 @@ QByteArray FailureLine(bool &QtFollows)
 
 // A thread Qt could not start (for want of memory, say) would be waited for
 // for ever: the window would never come, or never answer. Qt says so in
-// these words, pinned by tst_processes.
+// these words (Qt 6.4 and 6.8 alike); no test pins them yet.
 void EndIfThreadFailed(const QString &Text)
 {
     if (Text.startsWith(QLatin1String("QThread::start: Thread creation error")))
