@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <atomic>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -77,10 +80,13 @@ struct TFailure
 
 // Whether the process has run out of address space: a library that would not
 // load under a limit may have failed for another reason, so the limit alone
-// says nothing.
-bool OutOfAddressSpace()
+// says nothing. Where something has failed, room for a thread's stack and
+// heap is the measure; where nothing has yet, only all but none is.
+constexpr size_t RoomToRun = size_t(64) << 20;
+constexpr size_t AllButNone = size_t(2) << 20;
+
+bool OutOfAddressSpace(size_t Probe = RoomToRun)
 {
-    constexpr size_t Probe = size_t(64) << 20;
     void *Block = mmap(nullptr, Probe, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (Block == MAP_FAILED)
         return errno == ENOMEM;
@@ -150,12 +156,18 @@ QByteArray FailureLine(bool &QtFollows)
     return Program + ": " + Failures.join("; ") + '\n';
 }
 
-// Ends the program in one line, allocating nothing: memory may be what ran out.
+// Ends the program in one line, allocating nothing (memory may be what ran
+// out), from a signal handler too.
 [[noreturn]] void End(const char *Why)
 {
-    dprintf(ErrorOutput, "%s: %s\n", Program.constData(), Why);
+    const auto Piece = [](const char *Text, size_t Size) {
+        return iovec{const_cast<char *>(Text), Size};
+    };
+    const iovec Line[] = {Piece(Program.constData(), size_t(Program.size())), Piece(": ", 2),
+                          Piece(Why, std::strlen(Why)), Piece("\n", 1)};
+    (void)!writev(ErrorOutput, Line, std::size(Line));
     // Nothing of the half-started toolkit is safe to tear down.
-    std::_Exit(1);
+    _exit(1);
 }
 
 // A thread Qt could not start (for want of memory, say) would be waited for
@@ -167,9 +179,35 @@ void EndIfThreadFailed(const QString &Text)
         End(OutOfAddressSpace() ? "not enough memory to start" : "cannot start a thread");
 }
 
+// Until the window has had time to come: where memory is all but gone, Qt
+// goes on to fail in ways of its own (a broken X connection, a window with
+// no image), each with complaints of its own, or hangs (below). Its first
+// complaint then ends the program.
+std::atomic<bool> Starting = false;
+
+void EndIfStarvedStart()
+{
+    if (Starting && OutOfAddressSpace(AllButNone))
+        End("not enough memory to start");
+}
+
+// Where memory runs out as Qt opens the display, the X library may wait for
+// ever for a reply (libxcb 1.17 with Qt 6.8): the start has stalled. While
+// it starts, every few seconds, the memory is looked at; a slow server is
+// waited for.
+constexpr unsigned StallSeconds = 3;
+
+void EndStalledStart(int)
+{
+    if (OutOfAddressSpace(AllButNone))
+        End("not enough memory to start");
+    alarm(StallSeconds);
+}
+
 void Watch(QtMsgType Type, const QMessageLogContext &Context, const QString &Text)
 {
     EndIfThreadFailed(Text);
+    EndIfStarvedStart();
     PreviousHandler(Type, Context, Text);
 }
 
@@ -192,12 +230,9 @@ void EndUncaught()
 // a stack of its own, so that a stack that ran out can still be told.
 void EndFault(int)
 {
-    if (!OutOfAddressSpace())
-        return; // the fault again, now with the default action
-    constexpr char Text[] = ": not enough memory\n";
-    if (write(ErrorOutput, Program.constData(), size_t(Program.size())) > 0)
-        (void)!write(ErrorOutput, Text, sizeof Text - 1);
-    _exit(1);
+    if (OutOfAddressSpace())
+        End("not enough memory");
+    // Returning faults again, now with the default action.
 }
 
 void EndFaultsForWantOfMemory()
@@ -216,6 +251,7 @@ void EndFaultsForWantOfMemory()
 void Hold(QtMsgType Type, const QMessageLogContext &Context, const QString &Text)
 {
     EndIfThreadFailed(Text);
+    EndIfStarvedStart();
     const std::lock_guard Lock(HeldLock);
     Held.append({Type, Context.file, Context.function, Context.category, Context.line, Text});
     if (Type != QtFatalMsg)
@@ -256,6 +292,9 @@ void WatchDisplayOpening(int Argc, char **Argv)
     std::set_terminate(EndUncaught);
     EndFaultsForWantOfMemory();
     PreviousHandler = qInstallMessageHandler(Hold);
+    Starting = true;
+    std::signal(SIGALRM, EndStalledStart);
+    alarm(StallSeconds);
     // Kept in a file of its own, which, unlike a pipe, never fills up.
     std::fflush(stderr);
     Captured = std::tmpfile();
@@ -291,4 +330,11 @@ void DisplayOpened()
     for (const THeldMessage &Message : std::as_const(Held))
         PassOn(Message);
     Held.clear();
+}
+
+void WindowHadTime()
+{
+    alarm(0);
+    std::signal(SIGALRM, SIG_DFL);
+    Starting = false;
 }

@@ -10,7 +10,9 @@
 // program exits with status 1. Otherwise the held messages are passed on as
 // they came. For the whole run, a thread Qt cannot start, an allocation that
 // fails where nothing catches it, or a fault once memory has run out, ends
-// the program the same way, in one line, where it would hang or crash.
+// the program the same way, in one line, where it would hang or crash; so,
+// until the window has had time to come, does a start that stalls or draws
+// complaints from Qt while memory is all but gone.
 #pragma once
 
 // Argv: the command line as the program got it, before Qt takes its options.
@@ -19,3 +21,5 @@ void WatchDisplayOpening(int Argc, char **Argv);
 void DisplayOpened();
 // Where the address space has run out, ends the program with Why, in one line.
 void EndIfOutOfMemory(const char *Why);
+// The window has had time to come: the start is over.
+void WindowHadTime();

@@ -92,6 +92,7 @@ std::optional<QByteArray> HideGtkDesktop(int Argc, char **Argv)
 
 std::unique_ptr<TApplication> TApplication::Create(int &Argc, char **Argv)
 {
+    WatchDisplayOpening(Argc, Argv);
     auto SessionEnd = std::make_unique<TSessionEnd>();
     const std::optional<QByteArray> Desktop = HideGtkDesktop(Argc, Argv);
     // Qt's own event loops rather than GLib's, which nothing here needs:
@@ -112,7 +113,6 @@ std::unique_ptr<TApplication> TApplication::Create(int &Argc, char **Argv)
     Arguments.push_back(nullptr);
     QStyle *Classic = QStyleFactory::create(QStringLiteral("Windows"));
     QApplication::setStyle(Classic);
-    WatchDisplayOpening(Argc, Argv);
     std::unique_ptr<TApplication> App(new TApplication(Count, Arguments.data()));
     // Qt has taken its own options out, the theme's among them; the caller's
     // arguments lose them too (they can only have become fewer).
@@ -177,6 +177,7 @@ void TApplication::Run()
         QTimer::singleShot(3000, Form, [Form] {
             if (Form->isVisible() && !Form->windowHandle()->isExposed())
                 EndIfOutOfMemory("not enough memory to show the window");
+            WindowHadTime();
         });
     }
     FSessionEnd->EndLoopOnSignal();

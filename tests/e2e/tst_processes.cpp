@@ -8,6 +8,8 @@
 #include <QLocalServer>
 #include <QTest>
 
+#include <memory>
+
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -29,6 +31,7 @@ private slots:
     void takesQtOptions();
     void failsToStart_data();
     void failsToStart();
+    void startsOrEndsInOneLineWhateverTheMemory();
     void refusedByXServer_data();
     void refusedByXServer();
     void keepsIgnoredSignals_data();
@@ -370,6 +373,53 @@ void TestProcesses::failsToStart()
     else
         QVERIFY2(Said.mid(error.size()).contains(clue), qPrintable(Said));
     QCOMPARE(Radix.exitCode(), 1);
+}
+
+// Under every address-space limit from 64 to 128 MB, in 4 MB steps, the
+// program either comes up or ends within a few seconds with status 1 and
+// one line of its own: no hang, no abort, no crash, nothing of Qt's. Below
+// what its libraries need (where it cannot even answer --version), the
+// loader or the libraries end it first, as they would any program.
+void TestProcesses::startsOrEndsInOneLineWhateverTheMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("no address-space limit under AddressSanitizer");
+#endif
+    const int LibrariesNeedKiB = LeastAddressSpace();
+    QList<std::pair<int, std::shared_ptr<QProcess>>> Started;
+    for (int MiB = 64; MiB <= 128; MiB += 4) {
+        auto Radix = std::make_shared<QProcess>();
+        Radix->setProcessEnvironment(FSession.Environment());
+        DieWithTest(*Radix, [MiB] {
+            const rlimit Limit = {rlim_t(MiB) << 20, rlim_t(MiB) << 20};
+            ::setrlimit(RLIMIT_AS, &Limit);
+        });
+        Radix->start(FProgram, {});
+        Started.append({MiB, Radix});
+    }
+    int Up = 0;
+    // A few seconds for all of them, started together.
+    const QDeadlineTimer Ending(10000);
+    for (const auto &[MiB, Radix] : Started) {
+        const QByteArray Level = QByteArray::number(MiB) + " MB: ";
+        if (!Radix->waitForFinished(int(qMax(Ending.remainingTime(), qint64(1))))) {
+            QVERIFY2(FSession.MainWindowOf(*Radix), Level + "running, but no window");
+            ++Up;
+            continue;
+        }
+        if (MiB * 1024 < LibrariesNeedKiB)
+            continue;
+        const QString Said = QString::fromUtf8(Radix->readAllStandardError());
+        QVERIFY2(Radix->exitStatus() == QProcess::NormalExit, Level + "crashed");
+        QVERIFY2(Radix->exitCode() == 1, Level + qPrintable(Said));
+        QVERIFY2(Said.startsWith("radix: ") && Said.count('\n') == 1 && Said.endsWith('\n'),
+                 Level + qPrintable(Said));
+    }
+    QVERIFY2(Up > 0, "did not come up even with 128 MB");
+    for (const auto &Level : std::as_const(Started)) {
+        Level.second->kill();
+        Level.second->waitForFinished();
+    }
 }
 
 namespace {
