@@ -46,6 +46,7 @@ bench: dev-deps
 	build/default/bench/bench_click -minimumtotal 2000
 	build/default/bench/bench_paste
 	bench/startup.sh build/default
+	bench/instructions.sh build/default
 
 # Bounded: libFuzzer stops after FUZZ_SECONDS and fails on any finding.
 fuzz: dev-deps

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs bench_startup in each setup the program meets, each in a display
-# server of its own: a plain X11 session; a GNOME-like one (where Qt would
+# server of its own and, on X11, with a session bus of its own, as every
+# desktop session has: a plain X11 session; a GNOME-like one (where Qt would
 # load its GTK theme; the floor runs without it, as a bare Qt program costs,
 # and mate-calc, where installed, runs beside them), with a session bus that
 # starts the desktop portal on demand, as a GNOME session's does; one with
@@ -22,7 +23,7 @@ export XDG_RUNTIME_DIR HOME
 weston=
 trap '[ -z "$weston" ] || kill "$weston"; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
-run "$bench" "plain X11" "$runs" "$radix" "$floor"
+run dbus-run-session -- "$bench" "plain X11" "$runs" "$radix" "$floor"
 
 peer=$(command -v mate-calc || true)
 [ -n "$peer" ] || echo "(mate-calc is not installed: no peer in the GNOME-like setup)"

@@ -101,9 +101,11 @@ int main(int argc, char *argv[])
     // The Wayland app id names the desktop entry; on X11 the entry's
     // StartupWMClass names the window class, the program's file name.
     App->setDesktopFileName(QStringLiteral(RADIX_APP_ID));
-    App->setWindowIcon(ApplicationIcon());
     Application->Initialize();
     Application->CreateForm(Form1);
+    // The window manager takes the icon a moment after the window comes,
+    // and the first paint does not wait for the decoding.
+    Application->WhenShown([] { Application->setWindowIcon(ApplicationIcon()); });
     Application->Run();
     return 0;
 }

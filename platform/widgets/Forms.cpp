@@ -179,10 +179,23 @@ void TApplication::Run()
                 EndIfOutOfMemory("not enough memory to show the window");
             WindowHadTime();
         });
+        if (FWhenShown)
+            Form->windowHandle()->installEventFilter(this);
     }
     FSessionEnd->EndLoopOnSignal();
     (new TDesktopAppearance(this))->Follow();
     exec();
+}
+
+bool TApplication::eventFilter(QObject *Watched, QEvent *Event)
+{
+    // Qt paints an exposed window as it hands on the event: the work comes
+    // after that first paint.
+    if (Event->type() == QEvent::Expose && static_cast<QWindow *>(Watched)->isExposed()) {
+        Watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, std::exchange(FWhenShown, {}));
+    }
+    return false;
 }
 
 void TApplication::ShowException(const std::exception &E)

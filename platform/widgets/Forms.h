@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -101,6 +102,9 @@ public:
 
     // Shows the main form and runs the message loop until it is closed.
     void Run();
+    // Work the window need not wait for, done once the main form is first
+    // on the screen.
+    void WhenShown(std::function<void()> Work) { FWhenShown = std::move(Work); }
 
     // The default error display: the message, with a closing period, in a
     // modal error box captioned with the application's title.
@@ -115,11 +119,13 @@ private:
     // else the user's) is the language of Qt's own words in every window,
     // such as a context menu: one window speaks one language.
     void Created(TForm *Form);
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
     QString FTitle;
     QList<QPointer<TForm>> FForms;
     QTranslator *FToolkitWords;
     std::unique_ptr<TSessionEnd> FSessionEnd;
+    std::function<void()> FWhenShown;
 };
 
 extern TApplication *Application;

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QDeadlineTimer>
 #include <QTest>
 
 #include <csignal>
@@ -116,12 +117,16 @@ void TestEndToEnd::startsAsDesigned()
     QVERIFY(Window);
 
     // The icon reaches the window manager in several sizes, so that a taskbar
-    // and a switcher each find a sharp one.
-    const QString Icons = FSession.Run("xprop", {"-id", *Window, "_NET_WM_ICON"}).value_or("");
+    // and a switcher each find a sharp one; it comes just after the window.
     QList<int> Sizes;
-    for (const QRegularExpressionMatch &Icon :
-         QRegularExpression(R"(Icon \((\d+) x \1\))").globalMatch(Icons))
-        Sizes << Icon.captured(1).toInt();
+    const QDeadlineTimer IconDeadline(SessionDeadline);
+    while (Sizes.isEmpty() && !IconDeadline.hasExpired()) {
+        const QString Icons =
+            FSession.Run("xprop", {"-id", *Window, "_NET_WM_ICON"}).value_or("");
+        for (const QRegularExpressionMatch &Icon :
+             QRegularExpression(R"(Icon \((\d+) x \1\))").globalMatch(Icons))
+            Sizes << Icon.captured(1).toInt();
+    }
     std::sort(Sizes.begin(), Sizes.end());
     QCOMPARE(Sizes, QList<int>({RADIX_WINDOW_ICON_SIZES}));
     // Read by Qt's own PNG reader: no image plugin was loaded to guess the format.
