@@ -236,6 +236,10 @@ void TForm::Loaded()
     if (!ClientArea)
         qFatal("%s has no ClientArea", metaObject()->className());
     FScrollBox->setWidget(ClientArea);
+    // The controls stand where the description puts them, whatever the size
+    // of the area: as a result line grows and the area with it, only what
+    // comes into view is painted, not every control again.
+    ClientArea->setAttribute(Qt::WA_StaticContents);
     // The description gives the outer size; the frame is known once shown.
     FOuterSize = size();
     move(property("Left").toInt(), property("Top").toInt());

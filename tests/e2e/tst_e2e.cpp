@@ -3,9 +3,9 @@
 #include "e2e/XSession.h"
 #include "support/ExpectedMessage.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTemporaryFile>
-#include <QDeadlineTimer>
 #include <QTest>
 
 #include <csignal>
@@ -121,8 +121,7 @@ void TestEndToEnd::startsAsDesigned()
     QList<int> Sizes;
     const QDeadlineTimer IconDeadline(SessionDeadline);
     while (Sizes.isEmpty() && !IconDeadline.hasExpired()) {
-        const QString Icons =
-            FSession.Run("xprop", {"-id", *Window, "_NET_WM_ICON"}).value_or("");
+        const QString Icons = FSession.Run("xprop", {"-id", *Window, "_NET_WM_ICON"}).value_or("");
         for (const QRegularExpressionMatch &Icon :
              QRegularExpression(R"(Icon \((\d+) x \1\))").globalMatch(Icons))
             Sizes << Icon.captured(1).toInt();
