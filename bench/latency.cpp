@@ -1,5 +1,5 @@
-// Click → pixels and key → pixels of radix against the floor, run one after
-// the other on the X display in $DISPLAY, with no window manager:
+// Click → pixels and key → pixels of radix against the floor, side by side
+// on the X display in $DISPLAY (2048 pixels wide), with no window manager:
 //   bench_latency ROUNDS PROGRAM FLOOR
 // In each round a digit is typed into the entry, then the base-2 button is
 // clicked, by XTest, as a user's keyboard and mouse would. A latency is the
@@ -60,11 +60,11 @@ public:
 
     // Starts Program and waits until its window has been mapped and painted
     // and has been quiet for a moment.
-    bool Start(const char *Program)
+    bool Start(const char *Program, const char *Option = nullptr, const char *Value = nullptr)
     {
         FChild = fork();
         if (FChild == 0) {
-            execl(Program, Program, static_cast<char *>(nullptr));
+            execl(Program, Program, Option, Value, static_cast<char *>(nullptr));
             _exit(127);
         }
         FWindow = XCB_NONE;
@@ -98,8 +98,10 @@ public:
             if (Painted)
                 break;
         }
-        if (!Painted)
+        if (!Painted) {
+            std::fprintf(stderr, "%s showed no window\n", Program);
             return false;
+        }
         Settle();
         xcb_translate_coordinates_reply_t *Origin = xcb_translate_coordinates_reply(
             FConnection, xcb_translate_coordinates(FConnection, FWindow, FRoot, 0, 0), nullptr);
@@ -250,31 +252,22 @@ struct TLatencies
     std::vector<double> Clicks, Keys;
 };
 
-bool Measure(TSession &Session, const char *Program, int Rounds, TLatencies &Into)
+// One round: a digit typed into the entry, its previous one taken away
+// first, then the base-2 button clicked.
+bool Round(TSession &Session, int Number, TLatencies &Into)
 {
-    if (!Session.Start(Program)) {
-        std::fprintf(stderr, "%s showed no window\n", Program);
+    Session.Click(Entry, Entry);
+    Session.Key(End, Entry);
+    Session.Key(BackSpace, Entry);
+    Session.Settle();
+    const double Key = Session.Key(xcb_keysym_t('1' + Number % 9), Entry);
+    Session.Settle();
+    const double Click = Session.Click(Base2Button, Base2Line);
+    Session.Settle();
+    if (Key < 0 || Click < 0)
         return false;
-    }
-    for (int Round = 0; Round < Rounds; ++Round) {
-        // Into the entry, its last digit taken away: then one typed.
-        Session.Click(Entry, Entry);
-        Session.Key(End, Entry);
-        Session.Key(BackSpace, Entry);
-        Session.Settle();
-        const double Key = Session.Key(xcb_keysym_t('1' + Round % 9), Entry);
-        Session.Settle();
-        const double Click = Session.Click(Base2Button, Base2Line);
-        Session.Settle();
-        if (Key < 0 || Click < 0) {
-            std::fprintf(stderr, "%s: round %d drew nothing new\n", Program, Round);
-            Session.Stop();
-            return false;
-        }
-        Into.Keys.push_back(Key);
-        Into.Clicks.push_back(Click);
-    }
-    Session.Stop();
+    Into.Keys.push_back(Key);
+    Into.Clicks.push_back(Click);
     return true;
 }
 
@@ -294,18 +287,31 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int Rounds = std::max(1, std::atoi(argv[1]));
-    TSession Session;
-    TLatencies Radix, Floor;
-    if (!Measure(Session, argv[2], Rounds, Radix) || !Measure(Session, argv[3], Rounds, Floor))
+    // Both windows side by side, measured in turn, so that what else the
+    // machine does falls on both alike.
+    TSession Radix;
+    if (!Radix.Start(argv[2]))
         return 1;
+    // Watching from here on, it sees the floor's windows alone.
+    TSession Floor;
+    if (!Floor.Start(argv[3], "-qwindowgeometry", "695x503+1000+124"))
+        return 1;
+    TLatencies OfRadix, OfFloor;
+    for (int Number = 0; Number < Rounds; ++Number)
+        if (!Round(Radix, Number, OfRadix) || !Round(Floor, Number, OfFloor)) {
+            std::fprintf(stderr, "round %d drew nothing new\n", Number);
+            return 1;
+        }
+    Radix.Stop();
+    Floor.Stop();
     std::printf("Latency, plain X11: %d rounds each, median\n", Rounds);
     std::printf("  radix: click -> result pixels %.2f ms, key -> entry pixels %.2f ms\n",
-                Median(Radix.Clicks), Median(Radix.Keys));
+                Median(OfRadix.Clicks), Median(OfRadix.Keys));
     std::printf("  floor: click -> result pixels %.2f ms, key -> entry pixels %.2f ms\n",
-                Median(Floor.Clicks), Median(Floor.Keys));
+                Median(OfFloor.Clicks), Median(OfFloor.Keys));
     std::printf("  radix / floor: click %.2f (target at most 1.25), key %.2f (target at most "
                 "1.10)\n",
-                Median(Radix.Clicks) / Median(Floor.Clicks),
-                Median(Radix.Keys) / Median(Floor.Keys));
+                Median(OfRadix.Clicks) / Median(OfFloor.Clicks),
+                Median(OfRadix.Keys) / Median(OfFloor.Keys));
     return 0;
 }
