@@ -1,12 +1,11 @@
 #include "WindowWatch.h"
+#include "XcbEvents.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
-
-#include <poll.h>
 
 namespace {
 
@@ -69,18 +68,7 @@ public:
 private:
     // The next event, or none if the display has closed or nothing comes
     // for ten seconds (a program that shows no window).
-    xcb_generic_event_t *NextEvent()
-    {
-        for (;;) {
-            if (xcb_generic_event_t *Event = xcb_poll_for_event(FConnection))
-                return Event;
-            if (xcb_connection_has_error(FConnection))
-                return nullptr;
-            pollfd Readable = {xcb_get_file_descriptor(FConnection), POLLIN, 0};
-            if (poll(&Readable, 1, 10000) <= 0)
-                return nullptr;
-        }
-    }
+    xcb_generic_event_t *NextEvent() { return NextXcbEvent(FConnection, 10000); }
 
     bool Viewable(xcb_window_t Window)
     {

@@ -5,6 +5,8 @@
 // clicked, by XTest, as a user's keyboard and mouse would. A latency is the
 // time from the event until the first drawing (XDamage) after which the
 // entry, or the result line, differs on the screen.
+#include "XcbEvents.h"
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -19,7 +21,6 @@
 #include <vector>
 
 #include <csignal>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -228,15 +229,7 @@ private:
 
     xcb_generic_event_t *NextEvent(int Milliseconds)
     {
-        for (;;) {
-            if (xcb_generic_event_t *Event = xcb_poll_for_event(FConnection))
-                return Event;
-            if (xcb_connection_has_error(FConnection))
-                return nullptr;
-            pollfd Readable = {xcb_get_file_descriptor(FConnection), POLLIN, 0};
-            if (poll(&Readable, 1, Milliseconds) <= 0)
-                return nullptr;
-        }
+        return NextXcbEvent(FConnection, Milliseconds);
     }
 
     xcb_connection_t *FConnection;
