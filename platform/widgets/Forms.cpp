@@ -11,6 +11,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMetaMethod>
@@ -87,6 +88,13 @@ std::optional<QByteArray> HideGtkDesktop(int Argc, char **Argv)
             return Desktop;
         }
     return std::nullopt;
+}
+
+// The desktop's font, as Qt takes it when no program has set one. Once one
+// has been set, Qt no longer takes it again when the desktop changes it.
+void FollowDesktopFont()
+{
+    QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 } // namespace
 
@@ -240,6 +248,8 @@ void TForm::Loaded()
     // of the area: as a result line grows and the area with it, only what
     // comes into view is painted, not every control again.
     ClientArea->setAttribute(Qt::WA_StaticContents);
+    if (FFontLent)
+        FollowDesktopFont();
     // The description gives the outer size; the frame is known once shown.
     FOuterSize = size();
     move(property("Left").toInt(), property("Top").toInt());
@@ -277,6 +287,15 @@ void TForm::ApplyFont()
     Font.setFamilies({QStringLiteral("DejaVu Sans")});
     Font.setPixelSize(Pixels);
     setFont(Font);
+    // A line edit lays its empty text out in the application's font before
+    // it takes its parent's (Qt 6.4, and 6.8 still): while the controls are
+    // made, that is the form's font, so that no other font is looked up for
+    // it alone. Once they are, it is the desktop's again, for the menus, the
+    // tooltips and the boxes.
+    if (!FScrollBox->widget()) {
+        QGuiApplication::setFont(Font);
+        FFontLent = true;
+    }
 }
 
 void TForm::ScaleControls(int TextHeight, int DesignedTextHeight)
@@ -403,6 +422,9 @@ void TForm::changeEvent(QEvent *Event)
 {
     if (Event->type() == QEvent::FontChange)
         ApplyFont();
+    // Qt has stopped taking the desktop's font again since it was lent.
+    if (Event->type() == QEvent::ThemeChange && FFontLent)
+        FollowDesktopFont();
     QWidget::changeEvent(Event);
 }
 

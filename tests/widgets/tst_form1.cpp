@@ -7,13 +7,16 @@
 #include "support/OffscreenMain.h"
 
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGlyphRun>
+#include <QMenu>
 #include <QRawFont>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 
 #include <array>
 
@@ -25,6 +28,8 @@ private slots:
 
     void startState();
     void font();
+    void othersHaveDesktopFont_data();
+    void othersHaveDesktopFont();
 
     void keyboardFocus_data();
     void keyboardFocus();
@@ -84,6 +89,39 @@ void TestForm1::font()
     QCOMPARE(Font.pixelSize(), 11);
     QCOMPARE(QFontMetrics(Form1->font()).height(), 13);
     QCOMPARE(QApplication::style()->name(), QStringLiteral("windows"));
+}
+
+// The form's font is the form's alone: the menus, the tooltips and the error
+// box have the desktop's, as the program starts and after the desktop's
+// theme changes, whatever font the application had before.
+void TestForm1::othersHaveDesktopFont_data()
+{
+    QTest::addColumn<bool>("themeChange");
+    QTest::newRow("as started") << false;
+    QTest::newRow("after a theme change") << true;
+}
+
+void TestForm1::othersHaveDesktopFont()
+{
+    QFETCH(bool, themeChange);
+    const QFont Desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QVERIFY2(Desktop != Form1->font(), "the desktop's font must differ from the form's");
+    if (themeChange) {
+        QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 20));
+        QEvent Change(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(Form1, &Change);
+    }
+
+    QCOMPARE(QApplication::font(), Desktop);
+    QCOMPARE(Form1->Label2->CreateContextMenu()->font(), Desktop);
+    QCOMPARE(std::unique_ptr<QMenu>(Form1->Edit1->createStandardContextMenu())->font(), Desktop);
+    QCOMPARE(QToolTip::font(), Desktop);
+    Enter("x");
+    const ErrorBoxSeen Seen =
+        WatchErrorBox([] { QTest::mouseClick(Form1->Button1, Qt::LeftButton); });
+    QVERIFY(Seen.Shown);
+    QCOMPARE(Seen.TextFont, Desktop);
+    QCOMPARE(Form1->Edit1->font(), Form1->font());
 }
 
 void TestForm1::keyboardFocus_data()
