@@ -55,8 +55,17 @@ std::optional<QString> XSession::Xdotool(const QStringList &Arguments) const
 
 std::optional<QString> XSession::MainWindowOf(const QProcess &Process) const
 {
-    return Xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
-                    QString::number(Process.processId()), "--name", FWindowTitle});
+    // xdotool 3.20160805 (Debian 12) ends with BadWindow when a window it
+    // looks at goes away under it, as windows made for a moment at start-up
+    // do: then it looks again.
+    const QDeadlineTimer Deadline(SessionDeadline);
+    for (;;) {
+        const std::optional<QString> Window =
+            Xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
+                     QString::number(Process.processId()), "--name", FWindowTitle});
+        if (Window || Process.state() != QProcess::Running || Deadline.hasExpired())
+            return Window;
+    }
 }
 
 bool XSession::WaitForWindows(const QProcess &Process, int Count) const
