@@ -422,7 +422,7 @@ void TForm::changeEvent(QEvent *Event)
 {
     if (Event->type() == QEvent::FontChange)
         ApplyFont();
-    // Qt has stopped taking the desktop's font again since it was lent.
+    // Since the font was lent, Qt no longer takes the desktop's new one itself.
     if (Event->type() == QEvent::ThemeChange && FFontLent)
         FollowDesktopFont();
     QWidget::changeEvent(Event);
