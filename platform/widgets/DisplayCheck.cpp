@@ -199,8 +199,7 @@ constexpr unsigned StallSeconds = 3;
 
 void EndStalledStart(int)
 {
-    if (OutOfAddressSpace(AllButNone))
-        End("not enough memory to start");
+    EndIfStarvedStart();
     alarm(StallSeconds);
 }
 
