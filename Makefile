@@ -47,8 +47,7 @@ bench: dev-deps
 	build/default/bench/bench_paste
 	bench/startup.sh build/default
 	bench/instructions.sh build/default
-	xvfb-run -a -s "-screen 0 2048x768x24 -nolisten tcp" dbus-run-session -- \
-		build/default/bench/bench_latency 41 build/default/ui/radix build/default/bench/floor
+	bench/session.sh 2048x768 build/default/bench/bench_latency 41 build/default/ui/radix build/default/bench/floor
 
 # Bounded: libFuzzer stops after FUZZ_SECONDS and fails on any finding.
 fuzz: dev-deps

@@ -9,19 +9,29 @@ class BenchClick : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void clickToResult();
+    void cleanupTestCase();
+
+private:
+    // Which entry comes next, kept across passes so that every click changes the line.
+    int Next = 0;
 };
 
-void BenchClick::clickToResult()
+// One window for every pass: QTest runs the benchmark function until its total
+// is long enough.
+void BenchClick::initTestCase()
 {
     Application->CreateForm(Form1);
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
+}
 
-    // Two entries with 31-digit results, so that every click changes the line.
+void BenchClick::clickToResult()
+{
+    // Two entries with 31-digit results, taken in turn.
     const QString Entries[] = {"2147483647", "2147483646"};
     const QString Results[] = {QString(31, '1') + ' ', QString(30, '1') + "0 "};
-    int Next = 0;
     QBENCHMARK
     {
         Form1->Edit1->setText(Entries[Next]);
@@ -30,6 +40,10 @@ void BenchClick::clickToResult()
             QFAIL("wrong result");
         Next = 1 - Next;
     }
+}
+
+void BenchClick::cleanupTestCase()
+{
     delete Form1;
 }
 

@@ -4,21 +4,14 @@
 # exact for a binary and its input where the clock is not; in a plain X11
 # session and a GNOME-like one, each with a session bus of its own.
 #   bench/instructions.sh BUILD_DIR [RUNS]
-# Each figure is the median of RUNS runs (the count moves a little with the
-# order events come in).
+# Each figure is the median of RUNS runs: the count moves a little with
+# whether the desktop portal, slow to start the first time in a session, has
+# answered by then.
 set -eu
 build=$1
 runs=${2:-3}
 radix=$build/ui/radix
 floor=$build/bench/floor
-# A runtime folder and a home of the run's own, shared by its sessions.
-if [ "${3:-}" != --in-session ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    HOME=$XDG_RUNTIME_DIR/home
-    mkdir "$HOME"
-    export XDG_RUNTIME_DIR HOME
-    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fi
 
 # Prints "MAP PUT": the instructions before the first xcb_map_window and
 # before the first image put, of one run of PROGRAM under ENV (env's words).
@@ -79,8 +72,7 @@ if [ "${3:-}" = --in-session ]; then
     exit 0
 fi
 
-# What the session's services say is not the bench's.
-session() { xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" dbus-run-session -- "$@" 2>/dev/null; }
+session() { "$(dirname "$0")/session.sh" 1024x768 "$@"; }
 session "$0" "$build" "$runs" --in-session "plain X11" "" ""
 # As in startup.sh: the portal picks its GTK backend by the desktop's name;
 # the floor runs as a bare Qt program does.

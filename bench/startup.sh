@@ -14,27 +14,28 @@ runs=${2:-41}
 radix=$build/ui/radix
 floor=$build/bench/floor
 bench="$build/bench/bench_startup"
-run() { xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"; }
+session() { "$(dirname "$0")/session.sh" 1024x768 "$@"; }
+# The X11 setups have their session's runtime folder and home; these are the
+# Wayland setup's, where weston makes its socket.
 XDG_RUNTIME_DIR=$(mktemp -d)
-# A home of the run's own, for what the buses start (dconf, the portal).
 HOME=$XDG_RUNTIME_DIR/home
 mkdir "$HOME"
 export XDG_RUNTIME_DIR HOME
 weston=
 trap '[ -z "$weston" ] || kill "$weston"; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
-run dbus-run-session -- "$bench" "plain X11" "$runs" "$radix" "$floor"
+session "$bench" "plain X11" "$runs" "$radix" "$floor"
 
 peer=$(command -v mate-calc || true)
 [ -n "$peer" ] || echo "(mate-calc is not installed: no peer in the GNOME-like setup)"
 gnome="XDG_CURRENT_DESKTOP=GNOME"
 # The portal picks its GTK backend by the desktop's name.
-run dbus-run-session -- sh -c \
+session sh -c \
     "dbus-update-activation-environment DISPLAY $gnome 2>/dev/null; exec \"\$0\" \"\$@\"" \
     "$bench" "GNOME-like X11" "$runs" "$gnome $radix" "XDG_CURRENT_DESKTOP= $floor" \
     ${peer:+"$gnome $peer"}
 
-run dbus-run-session -- sh -c "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \"\$0\" \"\$@\"" \
+session sh -c "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \"\$0\" \"\$@\"" \
     "$bench" "X11, accessibility on" "$runs" "$radix" "$floor"
 
 # weston's protocol log shows when each window commits its first buffer.
