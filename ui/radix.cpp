@@ -1,77 +1,108 @@
+// SPDX-License-Identifier: MIT
 // The program entry.
 #include "Unit1.h"
+
+#include "ApplicationText.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
-#include <QRegularExpression>
 
-#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-// radix's own options. Qt's (-platform, -style, -display, -reverse …) are
-// taken out of the command line only as the application starts, so the
-// parser first looks for help and version alone, which need no display, and
-// refuses any other option once Qt has taken its own. A single dash also
-// starts a long option, as in Qt's.
+// Qt's own command-line options, as its documentation lists them for
+// QGuiApplication (X11's among them) and QApplication: known here so that
+// radix answers or refuses its own before Qt opens a display.
+const char *const QtValueOptions[] = {"platform",    "platformpluginpath", "platformtheme",
+                                      "plugin",      "qmljsdebugger",      "qwindowgeometry",
+                                      "qwindowicon", "qwindowtitle",       "session",
+                                      "display",     "geometry",           "title",
+                                      "style",       "stylesheet"};
+const char *const QtFlagOptions[] = {"reverse", "widgetcount"};
+
+// radix's options, read before Qt starts: help and version need no display,
+// and an option neither radix's nor Qt's is refused before any window is
+// made. A single dash also starts a long option, as in Qt's.
 class TOptions
 {
 public:
-    TOptions()
-    {
-        FParser.setApplicationDescription(
-            QStringLiteral("Writes a whole number in base 2, 8 and 16, in a window.\n"
-                           "Qt's options are understood too; see radix(1)."));
-        FParser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        FParser.addHelpOption();
-        FParser.addVersionOption();
-    }
-
-    // Prints the help or the version and exits, where asked for.
-    void AnswerInformationRequest(int argc, char *argv[])
+    // Where the command line is answered here, the program's exit status.
+    static std::optional<int> Answer(int Argc, char *Argv[])
     {
         QStringList Arguments;
-        for (int I = 0; I < argc; ++I)
-            Arguments << QString::fromLocal8Bit(argv[I]);
-        FParser.parse(Arguments);
-        const bool Help = FParser.isSet(QStringLiteral("help"));
-        if (!Help && !FParser.isSet(QStringLiteral("version")))
-            return;
+        for (int I = 0; I < Argc; ++I)
+            Arguments << QString::fromLocal8Bit(Argv[I]);
+        QCommandLineParser Parser;
+        Describe(Parser, QCommandLineOption::HiddenFromHelp);
+        // A value missing after one of Qt's options is Qt's to take or leave.
+        if (!Parser.parse(Arguments) && !Parser.unknownOptionNames().isEmpty()) {
+            std::fprintf(
+                stderr, "radix: unknown option %s; radix --help lists the options\n",
+                qUtf8Printable(Given(Parser.unknownOptionNames().constFirst(), Arguments)));
+            return 2;
+        }
+        const bool HelpAll = Parser.isSet(QStringLiteral("help-all"));
+        if (!HelpAll && !Parser.isSet(QStringLiteral("help")) &&
+            !Parser.isSet(QStringLiteral("version")))
+            return std::nullopt;
         // Only here: the window's title falls back on the program's name.
         QCoreApplication::setApplicationName(QStringLiteral("radix"));
         QCoreApplication::setApplicationVersion(QStringLiteral(RADIX_VERSION));
-        // Shown straight away: the parser's own processing would take Qt's
-        // options, still on the command line, for unknown ones.
-        const QCoreApplication Core(argc, argv);
-        if (Help)
-            FParser.showHelp();
-        FParser.showVersion();
-    }
-
-    // Once Qt has taken its options: whether one is left that radix does not
-    // know, which it then names. The program ends before any window opens.
-    bool RefusedUnknown()
-    {
-        const QStringList Arguments = QCoreApplication::arguments();
-        if (FParser.parse(Arguments) || FParser.unknownOptionNames().isEmpty())
-            return false;
-        const QString Name = FParser.unknownOptionNames().constFirst();
-        const auto Given =
-            std::find_if(Arguments.begin() + 1, Arguments.end(), [&](const QString &A) {
-                return A.startsWith(u'-') &&
-                       A.section(u'=', 0, 0).remove(QRegularExpression("^-+")) == Name;
-            });
-        std::fprintf(stderr, "radix: unknown option '%s'; radix --help lists the options\n",
-                     qUtf8Printable(Given != Arguments.end() ? Given->section(u'=', 0, 0) : Name));
-        return true;
+        const QCoreApplication Core(Argc, Argv);
+        if (Parser.isSet(QStringLiteral("version")) && !HelpAll &&
+            !Parser.isSet(QStringLiteral("help")))
+            Parser.showVersion();
+        // --help-all lists Qt's options too.
+        QCommandLineParser Help;
+        Describe(Help, HelpAll ? QCommandLineOption::Flags() : QCommandLineOption::HiddenFromHelp);
+        Help.showHelp();
     }
 
 private:
-    QCommandLineParser FParser;
+    // The option Name as it was given, dashes and all, without a value after
+    // "=", quoted.
+    static QString Given(const QString &Name, const QStringList &Arguments)
+    {
+        for (const QString &Argument : Arguments.sliced(1)) {
+            const QString Option = Argument.section(u'=', 0, 0);
+            if (Option.startsWith(u'-') &&
+                QStringView(Option).sliced(Option.startsWith(u"--") ? 2 : 1) == Name)
+                return QuotedName(Option);
+        }
+        return QuotedName(Name);
+    }
+
+    static void Describe(QCommandLineParser &Parser, QCommandLineOption::Flags QtFlags)
+    {
+        Parser.setApplicationDescription(
+            QStringLiteral("Writes a whole number in base 2, 8 and 16, in a window.\n"
+                           "Qt's options are understood too; --help-all lists them."));
+        Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        Parser.addOptions(
+            {{{QStringLiteral("h"), QStringLiteral("help")},
+              QStringLiteral("Displays help on the options.")},
+             {QStringLiteral("help-all"), QStringLiteral("Displays help, including Qt's options.")},
+             {{QStringLiteral("v"), QStringLiteral("version")},
+              QStringLiteral("Displays version information.")}});
+        for (const char *Name : QtValueOptions) {
+            QCommandLineOption Option(QString::fromLatin1(Name),
+                                      QStringLiteral("Qt's -%1 option.").arg(Name),
+                                      QStringLiteral("value"));
+            Option.setFlags(QtFlags);
+            Parser.addOption(Option);
+        }
+        for (const char *Name : QtFlagOptions) {
+            QCommandLineOption Option(QString::fromLatin1(Name),
+                                      QStringLiteral("Qt's -%1 option.").arg(Name));
+            Option.setFlags(QtFlags);
+            Parser.addOption(Option);
+        }
+    }
 };
 
 // Every size compiled in (ui/CMakeLists.txt), so that the window manager
@@ -93,11 +124,9 @@ QIcon ApplicationIcon()
 
 int main(int argc, char *argv[])
 {
-    TOptions Options;
-    Options.AnswerInformationRequest(argc, argv);
+    if (const std::optional<int> Status = TOptions::Answer(argc, argv))
+        return *Status;
     const std::unique_ptr<TApplication> App = TApplication::Create(argc, argv);
-    if (Options.RefusedUnknown())
-        return 2;
     // The Wayland app id names the desktop entry; on X11 the entry's
     // StartupWMClass names the window class, the program's file name.
     App->setDesktopFileName(QStringLiteral(RADIX_APP_ID));

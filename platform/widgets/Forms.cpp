@@ -26,9 +26,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <stdexcept>
-#include <vector>
 
 TApplication *Application = nullptr;
 
@@ -63,32 +61,47 @@ protected:
 };
 
 // On a GTK-based desktop Qt would pick its GTK theme, which loads GTK into
-// the program: much of the start-up, and more memory than the program's own.
-// Of what it gives, the window shows only the palette, which is followed
-// without GTK (TDesktopAppearance); Qt's own theme for these desktops does
-// the rest, named on Qt's command line so that nothing of it stays in the
-// environment. Qt 6.4, and 6.8 still, tries the theme plugins the desktop's
-// name calls for before a theme of its own, even one named so, and reads
-// that name while the application object is made: the name is kept from it
-// until then. A theme the user names (QT_QPA_PLATFORMTHEME, -platformtheme)
-// still wins. Returns the desktop's name, to be put back, or nothing.
-std::optional<QByteArray> HideGtkDesktop(int Argc, char **Argv)
+// the program: measured on Qt 6.4, a bare Qt window then maps in 93.5 ms
+// instead of 44.9 ms and peaks at 43.6 MB instead of 29.9 MB. Of what it
+// gives, the window shows only the palette, which is followed without GTK
+// (TDesktopAppearance); Qt's own theme for these desktops does the rest. Qt
+// 6.4, and 6.8 still, tries the theme plugins the desktop's name calls for
+// before a theme of its own, even one named so, and reads both while the
+// application object is made: for that time only, the desktop's name is kept
+// from it and Qt's GNOME theme named. A theme the user names
+// (QT_QPA_PLATFORMTHEME, -platformtheme) still wins.
+class TGtkThemeKeptOut
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"))
-        return std::nullopt;
-    for (int I = 1; I < Argc; ++I)
-        if (std::strcmp(Argv[I], "-platformtheme") == 0 ||
-            std::strcmp(Argv[I], "--platformtheme") == 0)
-            return std::nullopt;
-    const QByteArray Desktop = qgetenv("XDG_CURRENT_DESKTOP");
-    const QList<QByteArray> Names = Desktop.toUpper().split(':');
-    for (const char *Gtk : {"GNOME", "X-CINNAMON", "UNITY", "MATE", "XFCE", "LXDE"})
-        if (Names.contains(Gtk)) {
-            qputenv("XDG_CURRENT_DESKTOP", "X-radix");
-            return Desktop;
-        }
-    return std::nullopt;
-}
+public:
+    TGtkThemeKeptOut(int Argc, char **Argv)
+    {
+        if (qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"))
+            return;
+        for (int I = 1; I < Argc; ++I)
+            if (std::strcmp(Argv[I], "-platformtheme") == 0 ||
+                std::strcmp(Argv[I], "--platformtheme") == 0)
+                return;
+        const QByteArray Desktop = qgetenv("XDG_CURRENT_DESKTOP");
+        const QList<QByteArray> Names = Desktop.toUpper().split(':');
+        for (const char *Gtk : {"GNOME", "X-CINNAMON", "UNITY", "MATE", "XFCE", "LXDE"})
+            if (Names.contains(Gtk)) {
+                FDesktop = Desktop;
+                qputenv("XDG_CURRENT_DESKTOP", "X-radix");
+                qputenv("QT_QPA_PLATFORMTHEME", "gnome");
+                return;
+            }
+    }
+    ~TGtkThemeKeptOut()
+    {
+        if (FDesktop.isNull())
+            return;
+        qputenv("XDG_CURRENT_DESKTOP", FDesktop);
+        qunsetenv("QT_QPA_PLATFORMTHEME");
+    }
+
+private:
+    QByteArray FDesktop;
+};
 
 // The desktop's font, as Qt takes it when no program has set one. Once one
 // has been set, Qt no longer takes it again when the desktop changes it.
@@ -102,35 +115,14 @@ std::unique_ptr<TApplication> TApplication::Create(int &Argc, char **Argv)
 {
     WatchDisplayOpening(Argc, Argv);
     auto SessionEnd = std::make_unique<TSessionEnd>();
-    const std::optional<QByteArray> Desktop = HideGtkDesktop(Argc, Argv);
-    // Qt's own event loops rather than GLib's, which nothing here needs:
-    // where memory runs out, GLib's report of an allocation it could not make
-    // needs another, and recurses until the thread's stack is gone (GLib 2.74
-    // on i386), past any clear end (see DisplayCheck.h). Qt reads this for
-    // every thread it starts, so it stays for the whole run.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
-        qputenv("QT_NO_GLIB", "1");
-    // What Qt starts with, kept for as long as the application lives.
-    static std::vector<char *> Arguments;
-    static int Count;
-    static char ThemeOption[] = "-platformtheme", Theme[] = "gnome";
-    Arguments.assign(Argv, Argv + Argc);
-    if (Desktop)
-        Arguments.insert(Arguments.begin() + std::min(Argc, 1), {ThemeOption, Theme});
-    Count = int(Arguments.size());
-    Arguments.push_back(nullptr);
     QStyle *Classic = QStyleFactory::create(QStringLiteral("Windows"));
     QApplication::setStyle(Classic);
-    std::unique_ptr<TApplication> App(new TApplication(Count, Arguments.data()));
-    // Qt has taken its own options out, the theme's among them; the caller's
-    // arguments lose them too (they can only have become fewer).
-    if (Count <= Argc) {
-        std::copy_n(Arguments.begin(), Count + 1, Argv);
-        Argc = Count;
+    std::unique_ptr<TApplication> App;
+    {
+        const TGtkThemeKeptOut KeptOut(Argc, Argv);
+        App.reset(new TApplication(Argc, Argv));
     }
     DisplayOpened();
-    if (Desktop)
-        qputenv("XDG_CURRENT_DESKTOP", *Desktop);
     App->FSessionEnd = std::move(SessionEnd);
     // Qt deletes a style it replaces only if it made it itself.
     if (App->style() != Classic)
@@ -179,14 +171,6 @@ void TApplication::Run()
 {
     if (TForm *Form = MainForm()) {
         Form->show();
-        // Where memory ran out as the window was made (Qt 6.8 then makes
-        // none, and says nothing), the loop would run with nothing on the
-        // screen: once the window has had time to come, that is told.
-        QTimer::singleShot(3000, Form, [Form] {
-            if (Form->isVisible() && !Form->windowHandle()->isExposed())
-                EndIfOutOfMemory("not enough memory to show the window");
-            WindowHadTime();
-        });
         if (FWhenShown)
             Form->windowHandle()->installEventFilter(this);
     }

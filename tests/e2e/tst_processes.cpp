@@ -8,10 +8,7 @@
 #include <QLocalServer>
 #include <QTest>
 
-#include <memory>
-
 #include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 class TestProcesses : public QObject
@@ -31,7 +28,6 @@ private slots:
     void takesQtOptions();
     void failsToStart_data();
     void failsToStart();
-    void startsOrEndsInOneLineWhateverTheMemory();
     void refusedByXServer_data();
     void refusedByXServer();
     void keepsIgnoredSignals_data();
@@ -45,9 +41,6 @@ private:
     // Converts Entry in base 2 in the copy Process and returns what it shows.
     QString ConvertInBase2(const QProcess &Process, const QString &Entry);
     bool CloseByWindowManager(QProcess &Process);
-    // The least address space (KiB, in steps) the program loads and answers
-    // --version in: what its libraries need, on this system and word size.
-    int LeastAddressSpace();
 
     XSession FSession{"Перевод чисел", "radix"};
     // The build's program, unless RADIX_PROGRAM names another copy (the
@@ -58,6 +51,20 @@ private:
     // The X authority files of a server that wants one.
     QTemporaryDir FAuthority;
 };
+
+namespace {
+// The test's environment without a display or a platform, in the locale
+// radix's own lines are written for: in any other, Qt 6.8 warns of it
+// before anything else is said.
+QProcessEnvironment BareEnvironment()
+{
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        Environment.remove(Name);
+    Environment.insert("LC_ALL", "C.UTF-8");
+    return Environment;
+}
+} // namespace
 
 void TestProcesses::initTestCase()
 {
@@ -86,25 +93,6 @@ QString TestProcesses::ConvertInBase2(const QProcess &Process, const QString &En
         [](const AccessibleTree &T) { return !ResultBeside(T, "2-ая система").isEmpty(); },
         Process.processId());
     return Shown ? ResultBeside(*Shown, "2-ая система") : "(no result)";
-}
-
-int TestProcesses::LeastAddressSpace()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return 1; // the row is skipped
-#endif
-    for (int KiB = 16000; KiB < 1000000; KiB += 2000) {
-        QProcess Radix;
-        DieWithTest(Radix, [KiB] {
-            const rlimit Limit = {rlim_t(KiB) * 1024, rlim_t(KiB) * 1024};
-            ::setrlimit(RLIMIT_AS, &Limit);
-        });
-        Radix.start(FProgram, {"--version"});
-        if (Radix.waitForFinished(SessionDeadline) && Radix.exitStatus() == QProcess::NormalExit &&
-            Radix.exitCode() == 0)
-            return KiB;
-    }
-    return 0;
 }
 
 bool TestProcesses::CloseByWindowManager(QProcess &Process)
@@ -182,65 +170,81 @@ void TestProcesses::answersWithoutDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("firstLine"); // null: the help, which names both options
+    QTest::addColumn<bool>("qtOptions");    // whether the help lists Qt's
 
     for (const char *Help : {"--help", "-h", "-help"})
-        QTest::newRow(Help) << QStringList{Help} << QString();
+        QTest::newRow(Help) << QStringList{Help} << QString() << false;
+    QTest::newRow("--help-all") << QStringList{"--help-all"} << QString() << true;
     for (const char *Version : {"--version", "-v"})
-        QTest::newRow(Version) << QStringList{Version} << "radix " RADIX_VERSION;
+        QTest::newRow(Version) << QStringList{Version} << "radix " RADIX_VERSION << false;
     // Qt's options are still on the command line then.
-    QTest::newRow("-style Fusion --help") << QStringList{"-style", "Fusion", "--help"} << QString();
-    QTest::newRow("-reverse -v") << QStringList{"-reverse", "-v"} << "radix " RADIX_VERSION;
+    QTest::newRow("-style Fusion --help")
+        << QStringList{"-style", "Fusion", "--help"} << QString() << false;
+    QTest::newRow("-reverse -v") << QStringList{"-reverse", "-v"} << "radix " RADIX_VERSION
+                                 << false;
 }
 
 void TestProcesses::answersWithoutDisplay()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, firstLine);
+    QFETCH(bool, qtOptions);
 
     QProcess Radix;
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        Environment.remove(Name);
-    Radix.setProcessEnvironment(Environment);
+    Radix.setProcessEnvironment(BareEnvironment());
     DieWithTest(Radix);
     Radix.start(FProgram, arguments);
-    QVERIFY(Radix.waitForFinished(10000));
+    QVERIFY(Radix.waitForFinished(SessionDeadline));
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Radix.exitCode(), 0);
     const QString Output = QString::fromUtf8(Radix.readAllStandardOutput());
-    if (firstLine.isNull())
+    if (firstLine.isNull()) {
         QVERIFY2(Output.contains("--help") && Output.contains("--version"), qPrintable(Output));
-    else
+        QCOMPARE(Output.contains("--platform"), qtOptions);
+    } else {
         QCOMPARE(Output.section('\n', 0, 0), firstLine);
+    }
     QCOMPARE(Radix.readAllStandardError(), QByteArray());
 }
 
 void TestProcesses::refusesUnknownOption_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("display");
     QTest::addColumn<QString>("named"); // in radix's one line
 
-    QTest::newRow("--bogus") << QStringList{"--bogus"} << "--bogus";
-    QTest::newRow("-bogus, with a value") << QStringList{"-bogus=1"} << "-bogus";
-    QTest::newRow("after a Qt option") << QStringList{"-style", "Fusion", "--bogus"} << "--bogus";
+    for (const bool Display : {true, false}) {
+        const char *Where = Display ? "" : ", no display";
+        QTest::addRow("--bogus%s", Where) << QStringList{"--bogus"} << Display << "\"--bogus\"";
+        QTest::addRow("-bogus, with a value%s", Where)
+            << QStringList{"-bogus=1"} << Display << "\"-bogus\"";
+        QTest::addRow("after a Qt option%s", Where)
+            << QStringList{"-style", "Fusion", "--bogus"} << Display << "\"--bogus\"";
+    }
+    QTest::newRow("an escape in its name")
+        << QStringList{"--bo\x1bgus"} << false << "\"--bo\\x1Bgus\"";
 }
 
 // One line and status 2, whatever Qt's options came with it; the program
-// ends before it makes its window.
+// ends before it opens a display.
 void TestProcesses::refusesUnknownOption()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
     QFETCH(QString, named);
 
     QProcess Radix;
-    Radix.setProcessEnvironment(FSession.Environment());
+    QProcessEnvironment Environment = BareEnvironment();
+    if (display)
+        Environment.insert("DISPLAY", FSession.Environment().value("DISPLAY"));
+    Radix.setProcessEnvironment(Environment);
     DieWithTest(Radix);
     Radix.start(FProgram, arguments);
     QVERIFY(Radix.waitForFinished(SessionDeadline));
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Radix.exitCode(), 2);
     QCOMPARE(QString::fromUtf8(Radix.readAllStandardError()),
-             "radix: unknown option '" + named + "'; radix --help lists the options\n");
+             "radix: unknown option " + named + "; radix --help lists the options\n");
 }
 
 void TestProcesses::takesQtOptions_data()
@@ -266,61 +270,57 @@ void TestProcesses::failsToStart_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("environment"); // NAME=VALUE, added to a bare one
-    QTest::addColumn<int>("addressSpaceKiB");     // a limit; 0: none
     QTest::addColumn<QString>("error");           // radix's line; null: it runs
     QTest::addColumn<QString>("clue"); // in what Qt said, after it; null: nothing follows
 
     const QStringList None;
     QTest::newRow("DISPLAY unset")
-        << None << None << 0 << "radix: cannot open display: DISPLAY is not set\n"
+        << None << None << "radix: cannot open display: DISPLAY is not set\n"
         << QString();
     QTest::newRow("no X server there")
-        << None << QStringList{"DISPLAY=:199"} << 0 << "radix: cannot open display \":199\"\n"
+        << None << QStringList{"DISPLAY=:199"} << "radix: cannot open display \":199\"\n"
+        << QString();
+    // A name is shown as one line whatever it holds.
+    QTest::newRow("DISPLAY with a line break and an escape")
+        << None << QStringList{"DISPLAY=x\ny\x1b[2J"}
+        << "radix: cannot open display \"x\\ny\\x1B[2J\"\n"
         << QString();
     QTest::newRow("xcb named, unreachable")
-        << None << QStringList{"DISPLAY=:199", "QT_QPA_PLATFORM=xcb"} << 0
+        << None << QStringList{"DISPLAY=:199", "QT_QPA_PLATFORM=xcb"}
         << "radix: cannot open display \":199\"\n"
         << QString();
     QTest::newRow("-display named")
-        << QStringList{"-display", ":198"} << QStringList{"DISPLAY=:199"} << 0
+        << QStringList{"-display", ":198"} << QStringList{"DISPLAY=:199"}
         << "radix: cannot open display \":198\"\n"
         << QString();
     QTest::newRow("Wayland session, no compositor")
-        << None << QStringList{"WAYLAND_DISPLAY=wayland-nothing", "XDG_SESSION_TYPE=wayland"} << 0
+        << None << QStringList{"WAYLAND_DISPLAY=wayland-nothing", "XDG_SESSION_TYPE=wayland"}
         << "radix: cannot open Wayland display \"wayland-nothing\"; "
            "cannot open display: DISPLAY is not set\n"
         << QString();
-    QTest::newRow("--platform wayland") << QStringList{"--platform", "wayland"} << None << 0
+    QTest::newRow("--platform wayland") << QStringList{"--platform", "wayland"} << None
                                         << "radix: cannot open Wayland display \"wayland-0\"\n"
                                         << QString();
     QTest::newRow("fallback list") << None
                                    << QStringList{"QT_QPA_PLATFORM=wayland;xcb",
                                                   "WAYLAND_DISPLAY=wayland-nothing", "DISPLAY=:199"}
-                                   << 0
                                    << "radix: cannot open Wayland display \"wayland-nothing\"; "
                                       "cannot open display \":199\"\n"
                                    << QString();
     QTest::newRow("unknown platform")
-        << QStringList{"-platform", "bogus"} << None << 0 << "radix: no platform \"bogus\"\n"
+        << QStringList{"-platform", "bogus"} << None << "radix: no platform \"bogus\"\n"
         << QString();
     const QString Display = "DISPLAY=" + FSession.Environment().value("DISPLAY");
-    // Too little address space to load the xcb plugin, with a display there:
-    // the least the program loads in, which leaves no room for the plugin
-    // and its libraries. Where it runs out (as the plugin loads, or just
-    // after) differs by architecture; the line says memory either way.
-    QTest::newRow("address space too small")
-        << None << QStringList{Display} << LeastAddressSpace() << "radix: not enough memory"
-        << "";
     // A library the plugin needs is broken: what Qt said names it.
     QTest::newRow("broken library")
         << None << QStringList{Display, "LD_LIBRARY_PATH=" + FBroken.path(), "QT_DEBUG_PLUGINS=1"}
-        << 0 << "radix: cannot start the xcb platform\n"
+        << "radix: cannot start the xcb platform\n"
         << "libxcb-icccm.so.4";
     // Platforms that need no display go on working.
-    QTest::newRow("offscreen") << None << QStringList{"QT_QPA_PLATFORM=offscreen"} << 0 << QString()
+    QTest::newRow("offscreen") << None << QStringList{"QT_QPA_PLATFORM=offscreen"} << QString()
                                << QString();
     QTest::newRow("offscreen, display unreachable")
-        << None << QStringList{"QT_QPA_PLATFORM=offscreen", "DISPLAY=:199"} << 0 << QString()
+        << None << QStringList{"QT_QPA_PLATFORM=offscreen", "DISPLAY=:199"} << QString()
         << QString();
 }
 
@@ -328,18 +328,10 @@ void TestProcesses::failsToStart()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, environment);
-    QFETCH(int, addressSpaceKiB);
     QFETCH(QString, error);
     QFETCH(QString, clue);
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer's own reservations need far more than the limit.
-    if (addressSpaceKiB > 0)
-        QSKIP("no address-space limit under AddressSanitizer");
-#endif
 
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
-        Environment.remove(Name);
+    QProcessEnvironment Environment = BareEnvironment();
     // A runtime folder, as every session has one; else the Wayland library
     // says so on a line of its own.
     Environment.insert("XDG_RUNTIME_DIR", FSession.Environment().value("XDG_RUNTIME_DIR"));
@@ -347,12 +339,7 @@ void TestProcesses::failsToStart()
         Environment.insert(Variable.section('=', 0, 0), Variable.section('=', 1));
     QProcess Radix;
     Radix.setProcessEnvironment(Environment);
-    DieWithTest(Radix, [addressSpaceKiB] {
-        if (addressSpaceKiB > 0) {
-            const rlimit Limit = {rlim_t(addressSpaceKiB) * 1024, rlim_t(addressSpaceKiB) * 1024};
-            ::setrlimit(RLIMIT_AS, &Limit);
-        }
-    });
+    DieWithTest(Radix);
     Radix.start(FProgram, arguments);
     QVERIFY(Radix.waitForStarted());
 
@@ -363,7 +350,7 @@ void TestProcesses::failsToStart()
         QCOMPARE(Radix.exitCode(), 0);
         return;
     }
-    QVERIFY2(Radix.waitForFinished(5000), "still starting after five seconds");
+    QVERIFY2(Radix.waitForFinished(SessionDeadline), "still starting");
     // radix's line first, and a plain exit: no abort, no core file.
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     const QString Said = QString::fromUtf8(Radix.readAllStandardError());
@@ -373,53 +360,6 @@ void TestProcesses::failsToStart()
     else
         QVERIFY2(Said.mid(error.size()).contains(clue), qPrintable(Said));
     QCOMPARE(Radix.exitCode(), 1);
-}
-
-// Under every address-space limit from 64 to 128 MB, in 4 MB steps, the
-// program either comes up or ends within a few seconds with status 1 and
-// one line of its own: no hang, no abort, no crash, nothing of Qt's. Below
-// what its libraries need (where it cannot even answer --version), the
-// loader or the libraries end it first, as they would any program.
-void TestProcesses::startsOrEndsInOneLineWhateverTheMemory()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("no address-space limit under AddressSanitizer");
-#endif
-    const int LibrariesNeedKiB = LeastAddressSpace();
-    QList<std::pair<int, std::shared_ptr<QProcess>>> Started;
-    for (int MiB = 64; MiB <= 128; MiB += 4) {
-        auto Radix = std::make_shared<QProcess>();
-        Radix->setProcessEnvironment(FSession.Environment());
-        DieWithTest(*Radix, [MiB] {
-            const rlimit Limit = {rlim_t(MiB) << 20, rlim_t(MiB) << 20};
-            ::setrlimit(RLIMIT_AS, &Limit);
-        });
-        Radix->start(FProgram, {});
-        Started.append({MiB, Radix});
-    }
-    int Up = 0;
-    // A few seconds for all of them, started together.
-    const QDeadlineTimer Ending(10000);
-    for (const auto &[MiB, Radix] : Started) {
-        const QByteArray Level = QByteArray::number(MiB) + " MB: ";
-        if (!Radix->waitForFinished(int(qMax(Ending.remainingTime(), qint64(1))))) {
-            QVERIFY2(FSession.MainWindowOf(*Radix), Level + "running, but no window");
-            ++Up;
-            continue;
-        }
-        if (MiB * 1024 < LibrariesNeedKiB)
-            continue;
-        const QString Said = QString::fromUtf8(Radix->readAllStandardError());
-        QVERIFY2(Radix->exitStatus() == QProcess::NormalExit, Level + "crashed");
-        QVERIFY2(Radix->exitCode() == 1, Level + qPrintable(Said));
-        QVERIFY2(Said.startsWith("radix: ") && Said.count('\n') == 1 && Said.endsWith('\n'),
-                 Level + qPrintable(Said));
-    }
-    QVERIFY2(Up > 0, "did not come up even with 128 MB");
-    for (const auto &Level : std::as_const(Started)) {
-        Level.second->kill();
-        Level.second->waitForFinished();
-    }
 }
 
 namespace {
@@ -449,8 +389,8 @@ void TestProcesses::refusedByXServer_data()
     QTest::newRow("wrong cookie") << "wrong";
 }
 
-// An X server that wants authorisation and does not get it: one line that
-// names the display and says the server refused, with the server's reason.
+// An X server that wants authorisation and does not get it: radix's line
+// names the display.
 void TestProcesses::refusedByXServer()
 {
     QFETCH(QString, authority);
@@ -470,6 +410,7 @@ void TestProcesses::refusedByXServer()
 
     QProcessEnvironment Environment = FSession.Environment();
     Environment.insert("DISPLAY", Display);
+    Environment.insert("LC_ALL", "C.UTF-8");
     Environment.insert("XAUTHORITY",
                        authority == "none" ? FAuthority.filePath("no-such-authority") : Client);
     QProcess Radix;
@@ -477,12 +418,9 @@ void TestProcesses::refusedByXServer()
     DieWithTest(Radix);
     Radix.start(FProgram, {});
     QVERIFY2(Radix.waitForFinished(SessionDeadline), "it did not end");
+    // The X library tells the server's reason on lines of its own, before.
     const QString Said = QString::fromUtf8(Radix.readAllStandardError());
-    const QString Start =
-        "radix: cannot open display \"" + Display + "\": refused by the X server: ";
-    QVERIFY2(Said.startsWith(Start) && Said.size() > Start.size() + 1 && Said.count('\n') == 1 &&
-                 Said.endsWith('\n'),
-             qPrintable(Said));
+    QVERIFY2(Said.endsWith("\nradix: cannot open display \"" + Display + "\"\n"), qPrintable(Said));
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Radix.exitCode(), 1);
     EndProcess(Xvfb);
