@@ -55,16 +55,24 @@ std::optional<QString> XSession::Xdotool(const QStringList &Arguments) const
 
 std::optional<QString> XSession::MainWindowOf(const QProcess &Process) const
 {
-    // xdotool 3.20160805 (Debian 12) ends with BadWindow when a window it
-    // looks at goes away under it, as windows made for a moment at start-up
-    // do: then it looks again.
+    // The title is read as window managers read it, from _NET_WM_NAME:
+    // xdotool's own --name reads WM_NAME in the locale's encoding, which Qt
+    // writes in the program's locale, and GTK's theme (gtk_init) sets that
+    // back to a locale that may have no Cyrillic. xdotool 3.20160805 (Debian
+    // 12) ends with BadWindow when a window it looks at goes away under it,
+    // as windows made for a moment at start-up do: then it looks again.
     const QDeadlineTimer Deadline(SessionDeadline);
     for (;;) {
-        const std::optional<QString> Window =
-            Xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid",
-                     QString::number(Process.processId()), "--name", FWindowTitle});
-        if (Window || Process.state() != QProcess::Running || Deadline.hasExpired())
-            return Window;
+        const QStringList Windows =
+            Xdotool({"search", "--onlyvisible", "--pid", QString::number(Process.processId())})
+                .value_or(QString())
+                .split('\n', Qt::SkipEmptyParts);
+        for (const QString &Window : Windows)
+            if (Xdotool({"getwindowname", Window}) == FWindowTitle)
+                return Window;
+        if (Process.state() != QProcess::Running || Deadline.hasExpired())
+            return std::nullopt;
+        QThread::msleep(20);
     }
 }
 
