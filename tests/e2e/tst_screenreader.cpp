@@ -75,9 +75,14 @@ void TestScreenReader::initTestCase()
                  "exec orca --user-prefs " + Home + "/orca --debug-file /dev/stdout", "/dev/null"});
     QVERIFY2(FOrca.waitForStarted(), "orca did not start");
     // Orca's start, in Python, takes a good while when the other tests keep
-    // both cores busy.
-    QVERIFY2(Say({}, "Screen reader on", 60).join('|').contains("Screen reader on"),
-             "orca did not come up");
+    // both cores busy. It speaks, in words of its own, once it is up.
+    QStringList Said;
+    const QDeadlineTimer Up(60000);
+    while (Said.isEmpty() && !Up.hasExpired()) {
+        Said << Speech();
+        QTest::qWait(50);
+    }
+    QVERIFY2(!Said.isEmpty(), "orca did not come up");
 }
 
 void TestScreenReader::cleanupTestCase()
@@ -102,6 +107,19 @@ void TestScreenReader::cleanup()
     EndProcess(FRadix);
 }
 
+namespace {
+// What Orca says, as words alone: its releases differ in the punctuation and
+// case they add ("alert radix." in Orca 43, "alert radix" in Orca 51).
+QString Words(const QString &Utterance)
+{
+    QString Plain = Utterance.toLower();
+    for (QChar &C : Plain)
+        if (C.isPunct())
+            C = u' ';
+    return Plain.simplified();
+}
+} // namespace
+
 QStringList TestScreenReader::Speech()
 {
     // The utterance in quotes, then the voice, if any: Orca 43 writes it
@@ -112,7 +130,7 @@ QStringList TestScreenReader::Speech()
     while (FOrca.canReadLine()) {
         const QRegularExpressionMatch Match = Output.match(QString::fromUtf8(FOrca.readLine()));
         if (Match.hasMatch())
-            Said << Match.captured(1).trimmed();
+            Said << Words(Match.captured(1));
     }
     return Said;
 }
@@ -131,7 +149,7 @@ QStringList TestScreenReader::Hear(const QString &Until, int Seconds)
     const QDeadlineTimer Deadline(Seconds * 1000);
     while (!Deadline.hasExpired()) {
         Said << Speech();
-        if (Said.join('|').contains(Until))
+        if (Said.join('|').contains(Words(Until)))
             break;
         QTest::qWait(50);
     }
@@ -145,8 +163,8 @@ bool TestScreenReader::StartRadix(const QString &Entry)
         return false;
     // The entry is presented by its name, then its role in Orca's words;
     // Orca may have said it before the window could be seen through AT-SPI.
-    const QStringList Said = Hear("Введите число ");
-    if (!Said.join('|').contains("Введите число ")) {
+    const QStringList Said = Hear("Введите число");
+    if (!Said.join('|').contains(Words("Введите число"))) {
         qWarning() << "Orca said" << Said;
         return false;
     }
@@ -181,7 +199,7 @@ void TestScreenReader::speaksEachResult()
         Tabs << "Tab";
     // The button is presented by its caption, then its role in Orca's words
     // ("push button" in Orca 43, "button" in Orca 48).
-    const QString Caption = button + " ";
+    const QString Caption = Words(button) + " ";
     const auto Presents = [&](const QStringList &Said) {
         return std::any_of(Said.begin(), Said.end(),
                            [&](const QString &Line) { return Line.startsWith(Caption); });
@@ -190,7 +208,7 @@ void TestScreenReader::speaksEachResult()
     QVERIFY2(Presents(Focused), qPrintable(Focused.join(" | ")));
 
     const QStringList Pressed = Say({"space"}, result);
-    QVERIFY2(Pressed.contains(result), qPrintable(Pressed.join(" | ")));
+    QVERIFY2(Pressed.contains(Words(result)), qPrintable(Pressed.join(" | ")));
     // Nothing else moved: the focus is still on the button, not presented again.
     QVERIFY2(!Presents(Pressed), qPrintable(Pressed.join(" | ")));
     const AccessibleTree Tree = FSession.ReadTree(FRadix.processId());
@@ -204,8 +222,8 @@ void TestScreenReader::speaksErrorBox()
     QVERIFY2(StartRadix("12abc"), "no window presented");
     const QString Message = NotAnIntegerText("12abc");
     const QStringList Said = Say({"Tab", "space"}, Message);
-    QVERIFY2(Said.contains("alert radix."), qPrintable(Said.join(" | ")));
-    QVERIFY2(Said.contains(Message), qPrintable(Said.join(" | ")));
+    QVERIFY2(Said.contains("alert radix"), qPrintable(Said.join(" | ")));
+    QVERIFY2(Said.contains(Words(Message)), qPrintable(Said.join(" | ")));
 }
 
 QTEST_GUILESS_MAIN(TestScreenReader)

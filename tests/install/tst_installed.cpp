@@ -72,10 +72,12 @@ void TestInstalled::validates()
         QVERIFY2(Output.isEmpty(), Output.constData());
 }
 
-// AppStream's validator, its findings read by their tags. radix has no web
+// AppStream's validator, its findings read by their tags and severities
+// from its YAML report, which AppStream 0.16 and 1.0 write in block style
+// ("- tag: ...") and 1.2 in flow style ("tag": "..."). radix has no web
 // home: the homepage that AppStream 1.0 asks for is left out rather than
-// given an address that does not exist. Notes (info) pass, as the validator
-// passes them.
+// given an address that does not exist. Notes (info, pedantic) pass, as the
+// validator passes them.
 void TestInstalled::metainfo()
 {
     QProcess Check;
@@ -85,21 +87,26 @@ void TestInstalled::metainfo()
     QCOMPARE(Check.exitStatus(), QProcess::NormalExit);
     const QString Report = QString::fromUtf8(Check.readAllStandardOutput());
     QCOMPARE(Check.readAllStandardError(), QByteArray());
-    static const QRegularExpression Issue(
-        "^- tag: (\\S+)\n(?:\\s+\\w+: .*\n)*?\\s+severity: (\\w+)",
+    static const QRegularExpression Key(
+        R"re(^[\s{-]*"?(File|Passed|tag|severity)"?:\s*"?([\w.-]+))re",
         QRegularExpression::MultilineOption);
-    QStringList Faults;
-    qsizetype Issues = 0;
-    for (const QRegularExpressionMatch &Match : Issue.globalMatch(Report)) {
-        ++Issues;
-        if (Match.captured(2) != "info" && Match.captured(2) != "pedantic" &&
-            Match.captured(1) != "url-homepage-missing")
-            Faults << Match.captured(1) + " (" + Match.captured(2) + ")";
+    QStringList Tags, Severities;
+    bool Read = false;
+    for (const QRegularExpressionMatch &Match : Key.globalMatch(Report)) {
+        if (Match.captured(1) == "tag")
+            Tags << Match.captured(2);
+        else if (Match.captured(1) == "severity")
+            Severities << Match.captured(2);
+        else
+            Read = true;
     }
-    // Every finding was read, whatever the validator's release.
-    QCOMPARE(Issues, Report.count("- tag: "));
-    QVERIFY2(Report.contains("Passed: ") && Faults.isEmpty(),
-             qPrintable(Faults.join(", ") + "\n" + Report));
+    QVERIFY2(Read && Tags.size() == Severities.size(), qPrintable(Report));
+    QStringList Faults;
+    for (qsizetype I = 0; I < Tags.size(); ++I)
+        if (Severities[I] != "info" && Severities[I] != "pedantic" &&
+            Tags[I] != "url-homepage-missing")
+            Faults << Tags[I] + " (" + Severities[I] + ")";
+    QVERIFY2(Faults.isEmpty(), qPrintable(Faults.join(", ") + "\n" + Report));
 }
 
 void TestInstalled::icons_data()
