@@ -40,14 +40,16 @@ package: run-deps
 	DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -us -uc -Pnocheck
 	mv ../radix_*.deb ../radix-dbgsym_*.deb ../radix_*.changes ../radix_*.buildinfo .
 
+# In a build of its own (the bench preset), optimised as the package is.
 bench: dev-deps
-	$(MAKE) build
-	build/default/bench/bench_conversion
-	build/default/bench/bench_click -minimumtotal 2000
-	build/default/bench/bench_paste
-	bench/startup.sh build/default
-	bench/instructions.sh build/default
-	bench/session.sh 2048x768 build/default/bench/bench_latency 41 build/default/ui/radix build/default/bench/floor
+	cmake --preset bench
+	cmake --build --preset bench
+	build/bench/bench/bench_conversion
+	build/bench/bench/bench_click -minimumtotal 2000
+	build/bench/bench/bench_paste
+	bench/startup.sh build/bench
+	bench/instructions.sh build/bench
+	bench/session.sh 2048x768 build/bench/bench/bench_latency 41 build/bench/ui/radix build/bench/bench/floor
 
 # Bounded: libFuzzer stops after FUZZ_SECONDS and fails on any finding.
 fuzz: dev-deps
