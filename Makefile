@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The front door: every target installs what is missing, then builds. What
 # radix needs is listed once: building, its tests and running in
 # debian/control, the end-to-end suites in debian/tests/control, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How bench_startup sees a program's window come up: on an X server, or in
 // a weston compositor's protocol log.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waiting for the next event of an X connection, for the benches that watch
 // a program's window.
 #pragma once

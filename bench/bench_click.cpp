@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One click of "2-ая система" through to the result line's new text, for a
 // 31-digit result, on the offscreen platform.
 #include "Unit1.h"

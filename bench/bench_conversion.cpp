@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ConvertEntry against the standard library doing the same work:
 // std::from_chars to read the entry, std::to_chars to write it in the base.
 #include "conversion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A paste of the longest entry the bound allows, a 50 MB paste attempt
 // (refused) and ten pastes at the bound, each over the last, on the offscreen
 // platform: the time each takes and the memory it leaves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor that radix is measured against: a bare Qt Widgets window with
 // the same eight plain controls at the same places, each button writing the
 // entry in its base on the line beside it, nothing else.

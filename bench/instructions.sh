@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Instructions radix and the floor run until their window is mapped and
 # until its first image is put on the screen, counted by callgrind, which is
 # exact for a binary and its input where the clock is not; in a plain X11

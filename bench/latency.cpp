@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Click → pixels and key → pixels of radix against the floor, side by side
 // on the X display in $DISPLAY (2048 pixels wide), with no window manager:
 //   bench_latency ROUNDS PROGRAM FLOOR

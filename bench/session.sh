@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs COMMAND in an X display and a session bus of its own, with a runtime
 # folder and a home of its own for what the bus starts (the portal, the
 # accessibility bus, dconf), as every desktop session has:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up time and peak memory of radix, the floor and, where given, a peer
 // program, run alternately on the X display in $DISPLAY or, with
 // --weston-log, in the weston whose protocol log that is (see WindowWatch.h):

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs bench_startup in each setup the program meets, each in a display
 # server of its own and, on X11, with a session bus of its own, as every
 # desktop session has: a plain X11 session; a GNOME-like one (where Qt would

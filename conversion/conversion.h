@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion behind the window's three buttons: an entry text written in
 // another base.
 #pragma once

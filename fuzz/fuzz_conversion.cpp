@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ConvertEntry on arbitrary bytes. The first byte picks the base, the rest is
 // the entry. A result must read back, in its base, as the entry's value; an
 // error must carry the entry byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: an entry field, three buttons and the three result lines
 // they write the entry into, in base 2, 8 and 16.
 #pragma once

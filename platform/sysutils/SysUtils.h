@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exceptions and the text-to-integer conversion.
 // Standard library only: the conversion is used without any toolkit.
 #pragma once

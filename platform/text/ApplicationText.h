@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application's text rules: its title, and the text of its error box.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's light or dark preference, read without GTK.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object and the form class that windows derive from.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ends the program on SIGTERM, SIGHUP and SIGINT, the way closing the main
 // window does: no question, and the program exits with code 0. A signal that
 // was ignored when the program started stays ignored (nohup, a background job

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard controls: static text line, single-line entry field, push button.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A desktop session of the tests' own, the part every kind shares: a runtime
 // folder (also its home), a D-Bus session bus (which starts the accessibility bus on demand),
 // the program started in it, and what a screen reader sees of it (AT-SPI,

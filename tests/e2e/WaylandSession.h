@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Wayland session of the tests' own: a headless weston on a DesktopSession.
 // Wayland lets no client act on another's window, so the program is driven
 // through AT-SPI alone.

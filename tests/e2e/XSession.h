@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An X session of the tests' own: Xvfb and openbox on a DesktopSession, with
 // xdotool to act in it as a user does.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Acts on one application through AT-SPI, as a screen reader's user does.
 
     atspi_act.py PID set-text TEXT    replaces the text of the entry field

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Prints the accessibility events a screen reader would hear, as JSON lines.
 
     atspi_events.py EVENT_TYPE...

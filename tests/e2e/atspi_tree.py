@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Prints what a screen reader sees of an application, as JSON lines.
 
     atspi_tree.py

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """A stand-in for the desktop portal's settings, on the session bus.
 
     portal_settings.py [NAMESPACE KEY VALUE]...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on a GNOME desktop: the dark or light preference followed from
 // the desktop portal, at the start and as it changes, and GTK left out unless
 // the user names its theme. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program in a real X server with a real window manager, driven by
 // real key and mouse events, and read back the way a screen reader sees it.
 #include "e2e/XSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a process among others: two copies at once, started through
 // odd names, asked for help without a display, failing to start, ending on
 // signals as the shell left them, and losing its X server.

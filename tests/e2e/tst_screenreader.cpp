@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader's user hears: Orca, the screen reader Debian ships,
 // runs in the test's own X session and writes what it would say to its debug
 // log (it needs no sound device for that), while the window is worked by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program on Wayland, in a headless weston of the test's own,
 // driven and read back through AT-SPI (Wayland lets no other client act on
 // its window).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What `cmake --install` puts on a system, checked by the desktop's own
 // validators.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Links the conversion and uses it, as a parent project would.
 #include "conversion.h"
 #include "SysUtils.h"

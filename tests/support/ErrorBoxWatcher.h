@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the error box while it is open, then closes it as a user does.
 #pragma once
 

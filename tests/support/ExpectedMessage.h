@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message of a rejected entry, as the conversion raises it and as the
 // error box shows it (with its closing period).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window for each test function, as the program shows it: created
 // through the application, shown and active; deleted after the function.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main() for the window tests: the offscreen platform, then one application
 // object of ours for the whole run, as the program has.
 #pragma once

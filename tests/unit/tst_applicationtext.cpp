@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application's text rules: the title from the program's file name, and
 // the text of the error box.
 #include "ApplicationText.h"

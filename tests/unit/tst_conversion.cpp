@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion of an entry into base 2, 8 and 16.
 #include "conversion.h"
 #include "SysUtils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many generated entries, each checked against a reference written another
 // way: a regular grammar for the shape, std::from_chars for the value and
 // std::to_chars for the digits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the end on a signal does to the signals' dispositions: one that was
 // ignored stays ignored, and every one is put back as it was afterwards.
 #include "SessionEnd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading rules of the text-to-integer conversion.
 #include "SysUtils.h"
 #include "support/ExpectedMessage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry's bound: what would pass it is refused whole, and what stays
 // within it is pasted, undone and redone by Qt's own keys and menu.
 #include "Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window in everyday use, on the offscreen platform: results taken away
 // by copying, typing that survives a focus coming back, and
 // what a screen reader is told about the buttons and the entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as a user meets it, on the offscreen platform.
 #include "Dialogs.h"
 #include "Unit1.h"

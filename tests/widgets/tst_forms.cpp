@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form's scaling, its description's property order and what its event
 // handlers throw, apart from any one window.
 #include "Forms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One window, one language: Qt's own words in it (the context menus) are
 // Russian like its captions, whatever the user's locale; the error message
 // stays in English. Run under C, English and Russian locales (see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The classic style is the default; a style the user names wins. Each case
 // runs in a process of its own, since Qt settles the style as it starts.
 #include "Forms.h"
