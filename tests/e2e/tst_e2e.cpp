@@ -388,7 +388,7 @@ void TestEndToEnd::announcesResult()
     QVERIFY(Result && Result->Relations.isEmpty());
     const Accessible *Entry = FindAccessible(Tree, Role::Text);
     QVERIFY2(Entry, "no entry field");
-    QVERIFY(Entry->Description.contains("шестнадцатеричных"));
+    QVERIFY(Entry->Description.contains("шестнадцатеричное"));
 }
 
 // Started by a launcher that shows a busy cursor (the desktop entry says

@@ -274,14 +274,19 @@ void TestEveryday::buttonsDescribeTheirResults()
     }
 }
 
+// The tooltip gives the rules in full; a screen reader, which reads the
+// description each time the focus comes to the entry, hears a few words.
 void TestEveryday::entryDescribesItsForms()
 {
-    const QString Description = Form1->Edit1->accessibleDescription();
-    QCOMPARE(Form1->Edit1->toolTip(), Description);
+    const QString Rules = Form1->Edit1->toolTip();
     // Both forms, the decimal range, and the hexadecimal digits' bound.
     for (const char *Form :
          {"десятичное", "-2147483648", "2147483647", "шестнадцатеричных", "восьми", "$", "x", "0x"})
-        QVERIFY2(Description.contains(QString::fromUtf8(Form)), Form);
+        QVERIFY2(Rules.contains(QString::fromUtf8(Form)), Form);
+    const QString Description = Form1->Edit1->accessibleDescription();
+    QVERIFY2(Description.contains(QStringLiteral("шестнадцатеричное")) &&
+                 Description.split(u' ').size() <= 6,
+             qPrintable(Description));
 }
 
 RADIX_OFFSCREEN_MAIN(TestEveryday)
