@@ -9,7 +9,7 @@
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -22,7 +22,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -32,14 +31,6 @@
 TApplication *Application = nullptr;
 
 namespace {
-// A form is a window to a screen reader; Qt presents a plain widget, even a
-// window, as a filler.
-QAccessibleInterface *FormAccessible(const QString &, QObject *Object)
-{
-    auto *Form = qobject_cast<TForm *>(Object);
-    return Form && Form->isWindow() ? new QAccessibleWidget(Form, QAccessible::Window) : nullptr;
-}
-
 // The form's scrolling area. A control that Tab moves the focus to scrolls
 // just into view (see TForm::eventFilter), not with the margin QScrollArea
 // would leave; the controls take the focus, never the area itself.
@@ -135,7 +126,6 @@ TApplication::TApplication(int &Argc, char **Argv)
     : QApplication(Argc, Argv), FTitle(TitleFromExeName(QFile::decodeName(Argv[0])))
 {
     Application = this;
-    QAccessible::installFactory(FormAccessible);
     QAccessible::installFactory(ErrorBoxAccessible);
     QAccessible::installFactory(ButtonAccessible);
     FToolkitWords = new QTranslator(this);
@@ -203,11 +193,8 @@ void TApplication::ShowException(const std::exception &E)
         Active->activateWindow();
 }
 
-TForm::TForm() : FScrollBox(new TScrollBox(this))
+TForm::TForm()
 {
-    auto *Layout = new QVBoxLayout(this);
-    Layout->setContentsMargins(QMargins());
-    Layout->addWidget(FScrollBox);
     // The quit key of Linux desktops closes the window as Alt+F4 does.
     new QShortcut(QKeySequence::Quit, this, this, &QWidget::close);
 }
@@ -219,16 +206,17 @@ QList<QWidget *> TForm::Controls() const
 
 void TForm::Loaded()
 {
-    // The controls stand on a child of the form's own rather than on a
-    // scrolling area's page, which Qt's form compiler makes without a parent:
-    // made there, each control would lay out its text in the application's
-    // font before taking the form's, and look both fonts up, which is slow.
-    // The scrolling area holds it from now on.
-    auto *ClientArea =
-        findChild<QWidget *>(QStringLiteral("ClientArea"), Qt::FindDirectChildrenOnly);
+    // The controls stand on the description's central widget, the client
+    // area, rather than on a scrolling area's page, which Qt's form compiler
+    // makes without a parent: made there, each control would lay out its text
+    // in the application's font before taking the form's, and look both fonts
+    // up, which is slow. The scrolling area holds it from now on.
+    QWidget *ClientArea = takeCentralWidget();
     if (!ClientArea)
-        qFatal("%s has no ClientArea", metaObject()->className());
+        qFatal("%s has no client area", metaObject()->className());
+    FScrollBox = new TScrollBox(this);
     FScrollBox->setWidget(ClientArea);
+    setCentralWidget(FScrollBox);
     // The controls stand where the description puts them, whatever the size
     // of the area: as a result line grows and the area with it, only what
     // comes into view is painted, not every control again.
@@ -277,7 +265,7 @@ void TForm::ApplyFont()
     // made, that is the form's font, so that no other font is looked up for
     // it alone. Once they are, it is the desktop's again, for the menus, the
     // tooltips and the boxes.
-    if (!FScrollBox->widget()) {
+    if (!FScrollBox) {
         QGuiApplication::setFont(Font);
         FFontLent = true;
     }

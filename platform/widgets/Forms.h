@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTranslator>
@@ -19,9 +20,9 @@ class TSessionEnd;
 using TObject = QObject;
 
 // A window built from a form description (a Qt Designer file). Its controls
-// are created and placed by the description, on a child named "ClientArea",
-// which the form then puts in its scrolling area; the form gives them what
-// the description can only name:
+// are created and placed by the description on its central widget, the
+// client area, which the form then puts in its scrolling area; the form gives
+// them what the description can only name:
 // - "Left" and "Top" place the window's outer top-left corner on the screen,
 //   and its designed size is the outer size, frame included; a window that
 //   does not fit its screen so is moved and made smaller to fit;
@@ -32,7 +33,7 @@ using TObject = QObject;
 // - a button's "OnClick" names the form's method that handles its click, and
 //   its "ResultLine" the text line it writes into (see TButton).
 // The contents scroll when the window is smaller than its controls.
-class TForm : public QWidget
+class TForm : public QMainWindow
 {
     Q_OBJECT
 
@@ -63,7 +64,7 @@ private:
     void ApplyOuterSize();
     void KeepToScreen(const QMargins &Frame);
 
-    QScrollArea *FScrollBox;
+    QScrollArea *FScrollBox = nullptr;
     QSize FOuterSize;
     // The size given before the window was shown.
     QSize FPlacedSize;
