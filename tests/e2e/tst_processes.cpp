@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <unistd.h>
@@ -57,6 +58,21 @@ namespace {
 // The test's environment without a display or a platform, in the locale
 // radix's own lines are written for: in any other, Qt 6.8 warns of it
 // before anything else is said.
+// Waits until Process waits for events: its main thread asleep in poll(),
+// as its event loop is once it has started. False if it ends first or
+// SessionDeadline passes.
+bool WaitsForEvents(const QProcess &Process)
+{
+    const QDeadlineTimer Deadline(SessionDeadline);
+    while (Process.state() == QProcess::Running && !Deadline.hasExpired()) {
+        QFile Waiting(QString("/proc/%1/wchan").arg(Process.processId()));
+        if (Waiting.open(QIODevice::ReadOnly) && Waiting.readAll().contains("poll"))
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
 QProcessEnvironment BareEnvironment()
 {
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
@@ -345,7 +361,8 @@ void TestProcesses::failsToStart()
     QVERIFY(Radix.waitForStarted());
 
     if (error.isNull()) {
-        QVERIFY2(!Radix.waitForFinished(2000), "it did not keep running");
+        QVERIFY2(WaitsForEvents(Radix), "it did not come to wait for events");
+        QVERIFY2(HasMapped(Radix, "libqoffscreen"), "not on the offscreen platform");
         Radix.terminate();
         QVERIFY(Radix.waitForFinished(10000));
         QCOMPARE(Radix.exitCode(), 0);
@@ -450,7 +467,10 @@ void TestProcesses::keepsIgnoredSignals()
         {"-c", "trap '' " + (ignored.isEmpty() ? "0" : ignored) + "; exec \"$0\"", FProgram}));
     ::kill(pid_t(Radix.processId()), signal);
     if (!ignored.isEmpty()) {
-        QVERIFY2(!Radix.waitForFinished(1000), "an ignored signal ended it");
+        // A signal is taken before the program's next answer: it still
+        // answers, so the signal changed nothing.
+        QVERIFY2(!FSession.ReadTree(Radix.processId()).isEmpty(), "an ignored signal ended it");
+        QCOMPARE(Radix.state(), QProcess::Running);
         ::kill(pid_t(Radix.processId()), SIGTERM);
     }
     QVERIFY(Radix.waitForFinished(10000));
@@ -501,7 +521,9 @@ void TestProcesses::endsOnSignalWhileStarting()
     DieWithTest(Radix);
     Radix.start(FProgram, {});
     QVERIFY(Radix.waitForStarted());
-    QVERIFY2(!Radix.waitForFinished(1000), "it ended by itself");
+    // It has come as far as the bus, which it now waits on.
+    QVERIFY2(Mute.waitForNewConnection(SessionDeadline), "it never asked the bus");
+    QCOMPARE(Radix.state(), QProcess::Running);
     ::kill(pid_t(Radix.processId()), SIGTERM);
     QVERIFY2(Radix.waitForFinished(2000), "SIGTERM did not end it within two seconds");
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
