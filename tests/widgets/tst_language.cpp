@@ -32,22 +32,30 @@ private:
     }
 };
 
+// Whatever words Qt's release has for them, every letter of the entry's
+// menu is Russian: one window speaks one language.
 void TestLanguage::toolkitWordsAreRussian()
 {
     const std::unique_ptr<QMenu> Menu(Form1->Edit1->createStandardContextMenu());
-    QStringList Words;
-    for (const QString &Item : Items(*Menu))
-        Words << Item.section('\t', 0, 0).remove('&');
-    QCOMPARE(Words, QStringList({"Отменить действие", "Повторить действие", "Вырезать",
-                                 "Копировать", "Вставить", "Удалить", "Выделить всё"}));
+    const QStringList Texts = Items(*Menu);
+    QVERIFY(!Texts.isEmpty());
+    for (const QString &Item : Texts) {
+        const QString Words = Item.section('\t', 0, 0);
+        QVERIFY2(std::any_of(Words.begin(), Words.end(), [](QChar C) { return C.isLetter(); }),
+                 qPrintable(Item));
+        for (const QChar C : Words)
+            QVERIFY2(!C.isLetter() || C.script() == QChar::Script_Cyrillic, qPrintable(Item));
+    }
 }
 
+// The line's one item is the entry's copy item, the one with the copy keys.
 void TestLanguage::lineMenuHasEntrysCopyItem()
 {
     const std::unique_ptr<QMenu> Entry(Form1->Edit1->createStandardContextMenu());
     const QStringList EntryItems = Items(*Entry);
-    const auto Copy = std::find_if(EntryItems.begin(), EntryItems.end(), [](const QString &Item) {
-        return Item.startsWith("&Копировать");
+    const QString Keys = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
+    const auto Copy = std::find_if(EntryItems.begin(), EntryItems.end(), [&](const QString &Item) {
+        return Item.endsWith('\t' + Keys);
     });
     QVERIFY(Copy != EntryItems.end());
     for (TLabel *Line : {Form1->Label2, Form1->Label3, Form1->Label4}) {
