@@ -11,6 +11,8 @@
 #include <csignal>
 #include <sys/prctl.h>
 
+const char DesktopSession::BuiltProgram[] = RADIX_PROGRAM;
+
 void DieWithTest(QProcess &Process, const std::function<void()> &InChild)
 {
     Process.setChildProcessModifier([InChild] {

@@ -45,6 +45,10 @@ public:
     DesktopSession &operator=(const DesktopSession &) = delete;
     virtual ~DesktopSession() = default;
 
+    // The program under test: the build's, unless RADIX_PROGRAM names another
+    // copy (the installed one, in autopkgtest).
+    static QString Program() { return qEnvironmentVariable("RADIX_PROGRAM", BuiltProgram); }
+
     // Starts the session; returns what failed, or an empty string.
     virtual QString Start() = 0;
     virtual void Stop();
@@ -87,6 +91,7 @@ protected:
     QProcessEnvironment FEnvironment = QProcessEnvironment::systemEnvironment();
 
 private:
+    static const char BuiltProgram[];
     const QString FApplicationName;
     QProcess FBus;
     // One reader for the whole session (atspi_tree.py), asked for each tree.

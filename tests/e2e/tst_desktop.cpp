@@ -43,7 +43,7 @@ private:
     bool WaitForBackground(const XSession &Session, bool Dark);
 
     XSession FSession{"Перевод чисел", "radix"};
-    const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
+    const QString FProgram = DesktopSession::Program();
     QProcess FPortal, FRadix;
 };
 

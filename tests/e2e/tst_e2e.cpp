@@ -45,9 +45,7 @@ private:
     QString Selection(const QString &Which);
 
     XSession FSession{"Перевод чисел", "radix"};
-    // The build's program, unless RADIX_PROGRAM names another copy (the
-    // installed one, in autopkgtest).
-    const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
+    const QString FProgram = DesktopSession::Program();
     QProcess FRadix;
 };
 

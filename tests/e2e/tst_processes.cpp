@@ -45,9 +45,7 @@ private:
     bool CloseByWindowManager(QProcess &Process);
 
     XSession FSession{"Перевод чисел", "radix"};
-    // The build's program, unless RADIX_PROGRAM names another copy (the
-    // installed one, in autopkgtest).
-    const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
+    const QString FProgram = DesktopSession::Program();
     // Holds an empty file in the place of a library the xcb plugin loads.
     QTemporaryDir FBroken;
     // The X authority files of a server that wants one.

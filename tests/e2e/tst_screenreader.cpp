@@ -41,9 +41,7 @@ private:
     bool StartRadix(const QString &Entry);
 
     XSession FSession{"Перевод чисел", "radix"};
-    // The build's program, unless RADIX_PROGRAM names another copy (the
-    // package's tests name the installed one).
-    const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
+    const QString FProgram = DesktopSession::Program();
     // Orca, and what it says as a debug log on its standard output.
     QProcess FOrca;
     QProcess FRadix;

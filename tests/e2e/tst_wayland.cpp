@@ -29,9 +29,7 @@ private:
     bool WaitForErrorBox(bool Open);
 
     WaylandSession FSession{"radix"};
-    // The build's program, unless RADIX_PROGRAM names another copy (the
-    // package's tests name the installed one).
-    const QString FProgram = qEnvironmentVariable("RADIX_PROGRAM", RADIX_PROGRAM);
+    const QString FProgram = DesktopSession::Program();
     QProcess FRadix;
 };
 

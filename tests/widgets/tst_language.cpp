@@ -54,9 +54,8 @@ void TestLanguage::lineMenuHasEntrysCopyItem()
     const std::unique_ptr<QMenu> Entry(Form1->Edit1->createStandardContextMenu());
     const QStringList EntryItems = Items(*Entry);
     const QString Keys = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
-    const auto Copy = std::find_if(EntryItems.begin(), EntryItems.end(), [&](const QString &Item) {
-        return Item.endsWith('\t' + Keys);
-    });
+    const auto Copy = std::find_if(EntryItems.begin(), EntryItems.end(),
+                                   [&](const QString &Item) { return Item.endsWith('\t' + Keys); });
     QVERIFY(Copy != EntryItems.end());
     for (TLabel *Line : {Form1->Label2, Form1->Label3, Form1->Label4}) {
         const std::unique_ptr<QMenu> Menu = Line->CreateContextMenu();
