@@ -184,29 +184,40 @@ void TestProcesses::titleFromOddNames()
 void TestProcesses::answersWithoutDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("display");      // whether a display is there, unused
     QTest::addColumn<QString>("firstLine"); // null: the help, which names both options
     QTest::addColumn<bool>("qtOptions");    // whether the help lists Qt's
 
-    for (const char *Help : {"--help", "-h", "-help"})
-        QTest::newRow(Help) << QStringList{Help} << QString() << false;
-    QTest::newRow("--help-all") << QStringList{"--help-all"} << QString() << true;
-    for (const char *Version : {"--version", "-v"})
-        QTest::newRow(Version) << QStringList{Version} << "radix " RADIX_VERSION << false;
+    for (const bool Display : {false, true}) {
+        const char *Where = Display ? ", display there" : "";
+        for (const char *Help : {"--help", "-h", "-help"})
+            QTest::addRow("%s%s", Help, Where)
+                << QStringList{Help} << Display << QString() << false;
+        QTest::addRow("--help-all%s", Where)
+            << QStringList{"--help-all"} << Display << QString() << true;
+        for (const char *Version : {"--version", "-v"})
+            QTest::addRow("%s%s", Version, Where)
+                << QStringList{Version} << Display << "radix " RADIX_VERSION << false;
+    }
     // Qt's options are still on the command line then.
     QTest::newRow("-style Fusion --help")
-        << QStringList{"-style", "Fusion", "--help"} << QString() << false;
-    QTest::newRow("-reverse -v") << QStringList{"-reverse", "-v"} << "radix " RADIX_VERSION
+        << QStringList{"-style", "Fusion", "--help"} << false << QString() << false;
+    QTest::newRow("-reverse -v") << QStringList{"-reverse", "-v"} << false << "radix " RADIX_VERSION
                                  << false;
 }
 
 void TestProcesses::answersWithoutDisplay()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
     QFETCH(QString, firstLine);
     QFETCH(bool, qtOptions);
 
     QProcess Radix;
-    Radix.setProcessEnvironment(BareEnvironment());
+    QProcessEnvironment Environment = BareEnvironment();
+    if (display)
+        Environment.insert("DISPLAY", FSession.Environment().value("DISPLAY"));
+    Radix.setProcessEnvironment(Environment);
     DieWithTest(Radix);
     Radix.start(FProgram, arguments);
     QVERIFY(Radix.waitForFinished(SessionDeadline));
