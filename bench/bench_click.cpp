@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One click of "2-ая система" through to the result line's new text, for a
 // 31-digit result, on the offscreen platform.
+#include "ResultLines.h"
 #include "Unit1.h"
 
 #include <QTest>
@@ -24,6 +25,7 @@ private:
 void BenchClick::initTestCase()
 {
     Application->CreateForm(Form1);
+    BindResultLines(Form1);
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
 }

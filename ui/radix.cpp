@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "ApplicationText.h"
+#include "ResultLines.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -132,6 +133,7 @@ int main(int argc, char *argv[])
     App->setDesktopFileName(QStringLiteral(RADIX_APP_ID));
     Application->Initialize();
     Application->CreateForm(Form1);
+    BindResultLines(Form1);
     // The window manager takes the icon a moment after the window comes,
     // and the first paint does not wait for the decoding.
     Application->WhenShown([] { Application->setWindowIcon(ApplicationIcon()); });

@@ -127,7 +127,6 @@ TApplication::TApplication(int &Argc, char **Argv)
 {
     Application = this;
     QAccessible::installFactory(ErrorBoxAccessible);
-    QAccessible::installFactory(ButtonAccessible);
     FToolkitWords = new QTranslator(this);
 }
 
@@ -308,13 +307,6 @@ void TForm::ApplyColor()
 void TForm::BindControls()
 {
     for (TButton *Button : findChildren<TButton *>()) {
-        if (const QByteArray Line = Button->property("ResultLine").toByteArray(); !Line.isEmpty()) {
-            auto *Label = findChild<TLabel *>(QString::fromLatin1(Line));
-            if (!Label)
-                qFatal("%s has no line %s for %s", metaObject()->className(), Line.constData(),
-                       qPrintable(Button->objectName()));
-            Button->SetResultLine(Label);
-        }
         const QByteArray Name = Button->property("OnClick").toByteArray();
         if (Name.isEmpty())
             continue;
@@ -323,10 +315,8 @@ void TForm::BindControls()
             qFatal("%s has no method %s(TObject*) for %s", metaObject()->className(),
                    Name.constData(), qPrintable(Button->objectName()));
         const QMetaMethod Handler = metaObject()->method(Index);
-        connect(Button, &QAbstractButton::clicked, this, [this, Handler, Button] {
-            Dispatch(Handler, Button);
-            ShowResultOf(Button);
-        });
+        connect(Button, &QAbstractButton::clicked, this,
+                [this, Handler, Button] { Dispatch(Handler, Button); });
     }
 }
 
@@ -340,16 +330,6 @@ void TForm::Dispatch(const QMetaMethod &Handler, TObject *Sender)
         Application->ShowException(E);
     } catch (...) {
         Application->ShowException(std::runtime_error("Unexpected error"));
-    }
-}
-
-// A press shows what it wrote, as a focus change shows the control: the
-// button just into view, then its line, which wins where both do not fit.
-void TForm::ShowResultOf(TButton *Button)
-{
-    if (TLabel *Line = Button->ResultLine()) {
-        FScrollBox->ensureWidgetVisible(Button, 0, 0);
-        FScrollBox->ensureWidgetVisible(Line, 0, 0);
     }
 }
 

@@ -30,8 +30,7 @@ using TObject = QObject;
 // - the font is designed in points at "PixelsPerInch" with a text height of
 //   "TextHeight"; where the screen or the font differ, the controls scale
 //   (the font and "PixelsPerInch" may come in either order);
-// - a button's "OnClick" names the form's method that handles its click, and
-//   its "ResultLine" the text line it writes into (see TButton).
+// - a button's "OnClick" names the form's method that handles its click.
 // The contents scroll when the window is smaller than its controls.
 class TForm : public QMainWindow
 {
@@ -59,7 +58,6 @@ private:
     void ApplyColor();
     void BindControls();
     void Dispatch(const QMetaMethod &Handler, TObject *Sender);
-    void ShowResultOf(TButton *Button);
     void UpdateScrollRange();
     void ApplyOuterSize();
     void KeepToScreen(const QMargins &Frame);

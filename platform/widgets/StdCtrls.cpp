@@ -153,29 +153,10 @@ TButton::TButton(QWidget *Parent) : QPushButton(Parent)
     setAutoDefault(false);
 }
 
-void TButton::SetResultLine(TLabel *Line)
-{
-    FResultLine = Line;
-    connect(Line, &TLabel::CaptionChanged, this, &TButton::ResultChanged);
-}
-
-void TButton::ResultChanged()
-{
-    const QString Result = FResultLine->CopiedText();
-    setAccessibleDescription(Result);
-    QAccessibleTextInsertEvent Inserted(this, 0, Result);
-    QAccessible::updateAccessibility(&Inserted);
-}
-
 void TButton::keyPressEvent(QKeyEvent *Event)
 {
     constexpr Qt::KeyboardModifiers Held =
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-    if (Event->matches(QKeySequence::Copy)) {
-        if (FResultLine)
-            FResultLine->CopyToClipboard();
-        return;
-    }
     switch (Event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -187,89 +168,4 @@ void TButton::keyPressEvent(QKeyEvent *Event)
     default:
         QPushButton::keyPressEvent(Event);
     }
-}
-
-namespace {
-
-class TButtonAccessible : public QAccessibleWidget, public QAccessibleTextInterface
-{
-public:
-    explicit TButtonAccessible(TButton *Button) : QAccessibleWidget(Button, QAccessible::Button)
-    {
-        addControllingSignal(QStringLiteral("clicked(bool)"));
-    }
-
-    QString text(QAccessible::Text Kind) const override
-    {
-        if (Kind == QAccessible::Name && Button()->accessibleName().isEmpty())
-            return Button()->text();
-        return QAccessibleWidget::text(Kind);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State State = QAccessibleWidget::state();
-        State.pressed = Button()->isDown();
-        return State;
-    }
-
-    QStringList actionNames() const override
-    {
-        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString &Action) override
-    {
-        if (Action == pressAction())
-            Button()->animateClick();
-        else
-            QAccessibleWidget::doAction(Action);
-    }
-
-    void *interface_cast(QAccessible::InterfaceType Type) override
-    {
-        if (Type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(Type);
-    }
-
-    // The text: the result, read only, all of it selected.
-    void selection(int Index, int *Start, int *End) const override
-    {
-        *Start = 0;
-        *End = Index == 0 ? characterCount() : 0;
-    }
-    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int Start, int End) const override { return Result().mid(Start, End - Start); }
-    int characterCount() const override { return int(Result().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int *Start, int *End) const override
-    {
-        *Start = 0;
-        *End = characterCount();
-        return {};
-    }
-
-private:
-    TButton *Button() const { return static_cast<TButton *>(widget()); }
-    QString Result() const
-    {
-        const TLabel *Line = Button()->ResultLine();
-        return Line ? Line->CopiedText() : QString();
-    }
-};
-
-} // namespace
-
-QAccessibleInterface *ButtonAccessible(const QString &, QObject *Object)
-{
-    auto *Button = qobject_cast<TButton *>(Object);
-    return Button ? new TButtonAccessible(Button) : nullptr;
 }

@@ -5,13 +5,11 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <memory>
 
-class QAccessibleInterface;
 class QMenu;
 
 // A static text line that sizes itself to its text, on one line, with the
@@ -88,11 +86,6 @@ private:
 // it too, but not with Shift, Ctrl or Alt held. The arrow keys move the focus
 // along the tab order (Qt's own handling). Its click handler is named by the
 // dynamic property "OnClick" and bound by the form that holds it.
-//
-// A button may have a result line, the text line it writes into, named by
-// the dynamic property "ResultLine" and bound by the form too. Ctrl+C on the
-// button copies that line, and a screen reader hears the line as the
-// button's: its description, and its text (see ButtonAccessible).
 class TButton : public QPushButton
 {
     Q_OBJECT
@@ -100,21 +93,6 @@ class TButton : public QPushButton
 public:
     explicit TButton(QWidget *Parent = nullptr);
 
-    void SetResultLine(TLabel *Line);
-    TLabel *ResultLine() const { return FResultLine; }
-
 protected:
     void keyPressEvent(QKeyEvent *Event) override;
-
-private:
-    void ResultChanged();
-
-    QPointer<TLabel> FResultLine;
 };
-
-// For QAccessible::installFactory: a button as Qt presents one (its name, its
-// Press action) that also offers the result it wrote as its text, whole and
-// selected, as Ctrl+C takes it. A new result comes as inserted text, which a
-// screen reader (Orca) speaks on the focused button; Qt 6.4 sends the change
-// of a description or a name without the new text.
-QAccessibleInterface *ButtonAccessible(const QString &ClassName, QObject *Object);
