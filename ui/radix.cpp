@@ -48,20 +48,19 @@ public:
             return 2;
         }
         const bool HelpAll = Parser.isSet(QStringLiteral("help-all"));
-        if (!HelpAll && !Parser.isSet(QStringLiteral("help")) &&
-            !Parser.isSet(QStringLiteral("version")))
+        const bool Help = HelpAll || Parser.isSet(QStringLiteral("help"));
+        if (!Help && !Parser.isSet(QStringLiteral("version")))
             return std::nullopt;
         // Only here: the window's title falls back on the program's name.
         QCoreApplication::setApplicationName(QStringLiteral("radix"));
         QCoreApplication::setApplicationVersion(QStringLiteral(RADIX_VERSION));
         const QCoreApplication Core(Argc, Argv);
-        if (Parser.isSet(QStringLiteral("version")) && !HelpAll &&
-            !Parser.isSet(QStringLiteral("help")))
+        if (!Help)
             Parser.showVersion();
         // --help-all lists Qt's options too.
-        QCommandLineParser Help;
-        Describe(Help, HelpAll ? QCommandLineOption::Flags() : QCommandLineOption::HiddenFromHelp);
-        Help.showHelp();
+        QCommandLineParser Usage;
+        Describe(Usage, HelpAll ? QCommandLineOption::Flags() : QCommandLineOption::HiddenFromHelp);
+        Usage.showHelp();
     }
 
 private:

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "StdCtrls.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
