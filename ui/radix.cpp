@@ -13,18 +13,21 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace {
 
 // Qt's own command-line options, as its documentation lists them for
-// QGuiApplication (X11's among them) and QApplication: known here so that
-// radix answers or refuses its own before Qt opens a display.
-const char *const QtValueOptions[] = {"platform",    "platformpluginpath", "platformtheme",
-                                      "plugin",      "qmljsdebugger",      "qwindowgeometry",
-                                      "qwindowicon", "qwindowtitle",       "session",
-                                      "display",     "geometry",           "title",
-                                      "style",       "stylesheet"};
-const char *const QtFlagOptions[] = {"reverse", "widgetcount"};
+// QGuiApplication (X11's among them) and QApplication, and whether each takes
+// a value: known here so that radix answers or refuses its own before Qt
+// opens a display.
+const std::pair<const char *, bool> QtOptions[] = {
+    {"platform", true},    {"platformpluginpath", true}, {"platformtheme", true},
+    {"plugin", true},      {"qmljsdebugger", true},      {"qwindowgeometry", true},
+    {"qwindowicon", true}, {"qwindowtitle", true},       {"session", true},
+    {"display", true},     {"geometry", true},           {"title", true},
+    {"style", true},       {"stylesheet", true},         {"reverse", false},
+    {"widgetcount", false}};
 
 // radix's options, read before Qt starts: help and version need no display,
 // and an option neither radix's nor Qt's is refused before any window is
@@ -89,16 +92,10 @@ private:
              {QStringLiteral("help-all"), QStringLiteral("Displays help, including Qt's options.")},
              {{QStringLiteral("v"), QStringLiteral("version")},
               QStringLiteral("Displays version information.")}});
-        for (const char *Name : QtValueOptions) {
+        for (const auto &[Name, TakesValue] : QtOptions) {
             QCommandLineOption Option(QString::fromLatin1(Name),
                                       QStringLiteral("Qt's -%1 option.").arg(Name),
-                                      QStringLiteral("value"));
-            Option.setFlags(QtFlags);
-            Parser.addOption(Option);
-        }
-        for (const char *Name : QtFlagOptions) {
-            QCommandLineOption Option(QString::fromLatin1(Name),
-                                      QStringLiteral("Qt's -%1 option.").arg(Name));
+                                      TakesValue ? QStringLiteral("value") : QString());
             Option.setFlags(QtFlags);
             Parser.addOption(Option);
         }

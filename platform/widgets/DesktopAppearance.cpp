@@ -10,24 +10,6 @@
 #include <QPalette>
 
 namespace {
-// The portal answers with the value wrapped in one or two variants.
-QVariant Unwrapped(QVariant Value)
-{
-    while (Value.userType() == qMetaTypeId<QDBusVariant>())
-        Value = Value.value<QDBusVariant>().variant();
-    return Value;
-}
-
-bool SaysDark(const QString &Key, const QVariant &Value)
-{
-    // color-scheme: 0 no preference, 1 dark, 2 light.
-    if (Key == QLatin1String("color-scheme"))
-        return Value.toUInt() == 1;
-    return Value.toString().endsWith(QLatin1String("-dark"), Qt::CaseInsensitive);
-}
-} // namespace
-
-namespace {
 const QString Service = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString Path = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString Interface = QStringLiteral("org.freedesktop.portal.Settings");
@@ -35,6 +17,14 @@ const QString Appearance = QStringLiteral("org.freedesktop.appearance");
 const QString ColorScheme = QStringLiteral("color-scheme");
 const QString GnomeInterface = QStringLiteral("org.gnome.desktop.interface");
 const QString GtkTheme = QStringLiteral("gtk-theme");
+
+// The portal answers with the value wrapped in one or two variants.
+QVariant Unwrapped(QVariant Value)
+{
+    while (Value.userType() == qMetaTypeId<QDBusVariant>())
+        Value = Value.value<QDBusVariant>().variant();
+    return Value;
+}
 } // namespace
 
 TDesktopAppearance::TDesktopAppearance(QObject *Parent) : QObject(Parent) {}
@@ -63,7 +53,7 @@ void TDesktopAppearance::Ask(const QString &Namespace, const QString &Key)
                 const QDBusPendingReply<QDBusVariant> Reply = *Call;
                 Call->deleteLater();
                 if (Reply.isValid())
-                    Take(Key, Unwrapped(Reply.value().variant()));
+                    Take(Key, Reply.value().variant());
             });
 }
 
@@ -76,14 +66,18 @@ void TDesktopAppearance::SettingChanged(const QDBusMessage &Change)
     const QString Namespace = Arguments.at(0).toString(), Key = Arguments.at(1).toString();
     if ((Namespace == Appearance && Key == ColorScheme) ||
         (Namespace == GnomeInterface && Key == GtkTheme))
-        Take(Key, Unwrapped(Arguments.at(2)));
+        Take(Key, Arguments.at(2));
 }
 
-// Dark where either setting says so.
 void TDesktopAppearance::Take(const QString &Key, const QVariant &Value)
 {
-    (Key == ColorScheme ? FSchemeDark : FThemeDark) = SaysDark(Key, Value);
-    const bool Dark = FSchemeDark.value_or(false) || FThemeDark.value_or(false);
+    // color-scheme: 0 no preference, 1 dark, 2 light.
+    if (Key == ColorScheme)
+        FSchemeDark = Unwrapped(Value).toUInt() == 1;
+    else
+        FThemeDark = Unwrapped(Value).toString().endsWith(u"-dark", Qt::CaseInsensitive);
+    // Dark where either setting says so.
+    const bool Dark = FSchemeDark || FThemeDark;
     if (Dark == FDark)
         return;
     FDark = Dark;

@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QPalette>
 
-#include <optional>
-
 // Follows the desktop portal's settings (org.freedesktop.portal.Settings on
 // the session bus): the freedesktop "color-scheme", and GNOME's "gtk-theme",
 // dark where its name ends in "-dark". The current values are asked for
@@ -36,6 +34,6 @@ private:
 
     QPalette FLight;
     bool FDark = false;
-    // Each setting's say, once known: dark or not.
-    std::optional<bool> FSchemeDark, FThemeDark;
+    // Each setting's say: dark or not.
+    bool FSchemeDark = false, FThemeDark = false;
 };

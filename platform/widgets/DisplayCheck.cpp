@@ -18,10 +18,9 @@ namespace {
 struct THeldMessage
 {
     QtMsgType Type;
-    // Qt's categories, files and functions are string literals, alive for
-    // the whole run.
-    const char *File, *Function, *Category;
-    int Line;
+    // Qt's categories are string literals, alive for the whole run. A
+    // release build of Qt names no file, line or function.
+    const char *Category;
     QString Text;
 };
 
@@ -33,7 +32,7 @@ QString XDisplay;
 
 QMessageLogContext ContextOf(const THeldMessage &Message)
 {
-    return {Message.File, Message.Line, Message.Function, Message.Category};
+    return {nullptr, 0, nullptr, Message.Category};
 }
 
 // What one held message says failed.
@@ -101,7 +100,7 @@ QByteArray FailureLine(bool &QtFollows)
 void Hold(QtMsgType Type, const QMessageLogContext &Context, const QString &Text)
 {
     const std::lock_guard Lock(HeldLock);
-    Held.append({Type, Context.file, Context.function, Context.category, Context.line, Text});
+    Held.append({Type, Context.category, Text});
     if (Type != QtFatalMsg)
         return;
     bool QtFollows = false;

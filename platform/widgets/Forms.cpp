@@ -134,7 +134,7 @@ void TApplication::Created(TForm *Form)
 {
     Form->Loaded();
     FForms.append(Form);
-    if (MainForm() != Form)
+    if (FForms.size() > 1)
         return;
     removeTranslator(FToolkitWords);
     if (FToolkitWords->load(Form->locale(), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -147,14 +147,6 @@ TApplication::~TApplication()
     for (const QPointer<TForm> &Form : std::as_const(FForms))
         delete Form.data();
     Application = nullptr;
-}
-
-TForm *TApplication::MainForm() const
-{
-    for (const QPointer<TForm> &Form : FForms)
-        if (Form)
-            return Form;
-    return nullptr;
 }
 
 void TApplication::Run()
@@ -371,22 +363,20 @@ void TForm::KeepToScreen(const QMargins &Frame)
         move(Outer.topLeft());
 }
 
-void TForm::changeEvent(QEvent *Event)
-{
-    if (Event->type() == QEvent::FontChange)
-        ApplyFont();
-    // Since the font was lent, Qt no longer takes the desktop's new one itself.
-    if (Event->type() == QEvent::ThemeChange && FFontLent)
-        FollowDesktopFont();
-    QWidget::changeEvent(Event);
-}
-
 bool TForm::event(QEvent *Event)
 {
     switch (Event->type()) {
     case QEvent::DynamicPropertyChange:
         if (static_cast<QDynamicPropertyChangeEvent *>(Event)->propertyName() == "PixelsPerInch")
             ApplyFont();
+        break;
+    case QEvent::FontChange:
+        ApplyFont();
+        break;
+    // Since the font was lent, Qt no longer takes the desktop's new one itself.
+    case QEvent::ThemeChange:
+        if (FFontLent)
+            FollowDesktopFont();
         break;
     case QEvent::ApplicationPaletteChange:
         ApplyColor();
@@ -400,7 +390,7 @@ bool TForm::event(QEvent *Event)
     default:
         break;
     }
-    return QWidget::event(Event);
+    return QMainWindow::event(Event);
 }
 
 bool TForm::eventFilter(QObject *Watched, QEvent *Event)

@@ -43,7 +43,6 @@ public:
     QScrollArea *ScrollBox() const { return FScrollBox; }
 
 protected:
-    void changeEvent(QEvent *Event) override;
     bool event(QEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
@@ -113,7 +112,8 @@ public:
     void ShowException(const std::exception &E);
 
     QString Title() const { return FTitle; }
-    TForm *MainForm() const;
+    // The first form created, while it lasts.
+    TForm *MainForm() const { return FForms.isEmpty() ? nullptr : FForms.constFirst().data(); }
 
 private:
     TApplication(int &Argc, char **Argv);
