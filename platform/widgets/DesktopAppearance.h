@@ -13,6 +13,11 @@
 // window up, and each change the portal announces is followed while the
 // program runs. Dark gives the application a palette that the classic style
 // draws well; light puts back the palette it had.
+//
+// Not from QStyleHints: Qt 6.4 has no colour scheme, Qt 6.8's GNOME theme
+// reads none at the start, and Qt 6.11's reads only "color-scheme" then,
+// takes no change of "gtk-theme" alone, and its theme for other desktops
+// reads no portal at all.
 class TDesktopAppearance : public QObject
 {
     Q_OBJECT
