@@ -43,6 +43,9 @@ private:
     // Converts Entry in base 2 in the copy Process and returns what it shows.
     QString ConvertInBase2(const QProcess &Process, const QString &Entry);
     bool CloseByWindowManager(QProcess &Process);
+    // Runs the program with Arguments in the bare environment, with the
+    // session's display or none; false if it does not end.
+    bool RunToEnd(QProcess &Radix, const QStringList &Arguments, bool Display);
 
     XSession FSession{"Перевод чисел", "radix"};
     const QString FProgram = DesktopSession::Program();
@@ -53,9 +56,6 @@ private:
 };
 
 namespace {
-// The test's environment without a display or a platform, in the locale
-// radix's own lines are written for: in any other, Qt 6.8 warns of it
-// before anything else is said.
 // Waits until Process waits for events: its main thread asleep in poll(),
 // as its event loop is once it has started. False if it ends first or
 // SessionDeadline passes.
@@ -71,6 +71,9 @@ bool WaitsForEvents(const QProcess &Process)
     return false;
 }
 
+// The test's environment without a display or a platform, in the locale
+// radix's own lines are written for: in any other, Qt 6.8 warns of it
+// before anything else is said.
 QProcessEnvironment BareEnvironment()
 {
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
@@ -181,6 +184,17 @@ void TestProcesses::titleFromOddNames()
     ::unlink(Link.constData());
 }
 
+bool TestProcesses::RunToEnd(QProcess &Radix, const QStringList &Arguments, bool Display)
+{
+    QProcessEnvironment Environment = BareEnvironment();
+    if (Display)
+        Environment.insert("DISPLAY", FSession.Environment().value("DISPLAY"));
+    Radix.setProcessEnvironment(Environment);
+    DieWithTest(Radix);
+    Radix.start(FProgram, Arguments);
+    return Radix.waitForFinished(SessionDeadline);
+}
+
 void TestProcesses::answersWithoutDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -214,13 +228,7 @@ void TestProcesses::answersWithoutDisplay()
     QFETCH(bool, qtOptions);
 
     QProcess Radix;
-    QProcessEnvironment Environment = BareEnvironment();
-    if (display)
-        Environment.insert("DISPLAY", FSession.Environment().value("DISPLAY"));
-    Radix.setProcessEnvironment(Environment);
-    DieWithTest(Radix);
-    Radix.start(FProgram, arguments);
-    QVERIFY(Radix.waitForFinished(SessionDeadline));
+    QVERIFY(RunToEnd(Radix, arguments, display));
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Radix.exitCode(), 0);
     const QString Output = QString::fromUtf8(Radix.readAllStandardOutput());
@@ -260,13 +268,7 @@ void TestProcesses::refusesUnknownOption()
     QFETCH(QString, named);
 
     QProcess Radix;
-    QProcessEnvironment Environment = BareEnvironment();
-    if (display)
-        Environment.insert("DISPLAY", FSession.Environment().value("DISPLAY"));
-    Radix.setProcessEnvironment(Environment);
-    DieWithTest(Radix);
-    Radix.start(FProgram, arguments);
-    QVERIFY(Radix.waitForFinished(SessionDeadline));
+    QVERIFY(RunToEnd(Radix, arguments, display));
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Radix.exitCode(), 2);
     QCOMPARE(QString::fromUtf8(Radix.readAllStandardError()),
