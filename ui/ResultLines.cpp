@@ -109,13 +109,13 @@ const bool FactoryInstalled = (QAccessible::installFactory(ButtonAccessible), tr
 void BindResultLines(TForm *Form)
 {
     for (TButton *Button : Form->findChildren<TButton *>()) {
-        TLabel *Line = ResultLineOf(Button);
-        if (!Button->property("ResultLine").isNull() && !Line)
-            qFatal("%s has no line %s for %s", Form->metaObject()->className(),
-                   qPrintable(Button->property("ResultLine").toString()),
-                   qPrintable(Button->objectName()));
-        if (!Line)
+        const QString Name = Button->property("ResultLine").toString();
+        if (Name.isEmpty())
             continue;
+        TLabel *Line = ResultLineOf(Button);
+        if (!Line)
+            qFatal("%s has no line %s for %s", Form->metaObject()->className(), qPrintable(Name),
+                   qPrintable(Button->objectName()));
         new QShortcut(QKeySequence::Copy, Button, Line, &TLabel::CopyToClipboard,
                       Qt::WidgetShortcut);
         QObject::connect(Line, &TLabel::CaptionChanged, Button, [Button, Line] {
