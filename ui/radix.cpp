@@ -2,103 +2,104 @@
 // The program entry.
 #include "Unit1.h"
 
-#include "ApplicationText.h"
+#include "QtOptions.h"
 #include "ResultLines.h"
 
 #include <QCommandLineParser>
+#include <QDebug>
 #include <QDir>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
 
 namespace {
 
-// Qt's own command-line options, as its documentation lists them for
-// QGuiApplication (X11's among them) and QApplication, and whether each takes
-// a value: known here so that radix answers or refuses its own before Qt
-// opens a display.
-const std::pair<const char *, bool> QtOptions[] = {
-    {"platform", true},    {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},      {"qmljsdebugger", true},      {"qwindowgeometry", true},
-    {"qwindowicon", true}, {"qwindowtitle", true},       {"session", true},
-    {"display", true},     {"geometry", true},           {"title", true},
-    {"style", true},       {"stylesheet", true},         {"reverse", false},
-    {"widgetcount", false}};
-
 // radix's options, read before Qt starts: help and version need no display,
-// and an option neither radix's nor Qt's is refused before any window is
-// made. A single dash also starts a long option, as in Qt's.
+// and whatever Qt would leave on the command line is refused before any
+// window is made. A single dash also starts a long option, as in Qt's.
 class TOptions
 {
 public:
     // Where the command line is answered here, the program's exit status.
     static std::optional<int> Answer(int Argc, char *Argv[])
     {
-        QStringList Arguments;
-        for (int I = 0; I < Argc; ++I)
-            Arguments << QString::fromLocal8Bit(Argv[I]);
-        QCommandLineParser Parser;
-        Describe(Parser, QCommandLineOption::HiddenFromHelp);
-        // A value missing after one of Qt's options is Qt's to take or leave.
-        if (!Parser.parse(Arguments) && !Parser.unknownOptionNames().isEmpty()) {
-            std::fprintf(
-                stderr, "radix: unknown option %s; radix --help lists the options\n",
-                qUtf8Printable(Given(Parser.unknownOptionNames().constFirst(), Arguments)));
-            return 2;
+        QStringList Given;
+        for (int I = 1; I < Argc; ++I) {
+            if (const int Taken = QtOptionLength(Argc, Argv, I)) {
+                I += Taken - 1;
+                continue;
+            }
+            const QString Argument = QString::fromLocal8Bit(Argv[I]);
+            const QString Name = Argument.section(u'=', 0, 0);
+            const bool Assigned = Name.size() < Argument.size();
+            const QString Bare = Name.sliced(Name.startsWith(u"--") ? 2 : Name.startsWith(u'-'));
+            if (Bare.isEmpty() || Bare.size() == Name.size())
+                return Refused("unexpected argument %1", Argument);
+            if (IsQtOption(Bare))
+                return Refused(Assigned ? "option %1 takes its value as the next argument"
+                                        : "option %1 needs a value",
+                               Name);
+            if (!Own.contains(Bare))
+                return Refused("unknown option %1", Name);
+            if (Assigned)
+                return Refused("option %1 takes no value", Name);
+            Given << Bare;
         }
-        const bool HelpAll = Parser.isSet(QStringLiteral("help-all"));
-        const bool Help = HelpAll || Parser.isSet(QStringLiteral("help"));
-        if (!Help && !Parser.isSet(QStringLiteral("version")))
+        const bool HelpAll = Given.contains(u"help-all");
+        const bool Help = HelpAll || Given.contains(u"help") || Given.contains(u"h");
+        if (Given.isEmpty())
             return std::nullopt;
         // Only here: the window's title falls back on the program's name.
         QCoreApplication::setApplicationName(QStringLiteral("radix"));
         QCoreApplication::setApplicationVersion(QStringLiteral(RADIX_VERSION));
         const QCoreApplication Core(Argc, Argv);
-        if (!Help)
-            Parser.showVersion();
-        // --help-all lists Qt's options too.
         QCommandLineParser Usage;
-        Describe(Usage, HelpAll ? QCommandLineOption::Flags() : QCommandLineOption::HiddenFromHelp);
-        Usage.showHelp();
-    }
-
-private:
-    // The option Name as it was given, dashes and all, without a value after
-    // "=", quoted.
-    static QString Given(const QString &Name, const QStringList &Arguments)
-    {
-        for (const QString &Argument : Arguments.sliced(1)) {
-            const QString Option = Argument.section(u'=', 0, 0);
-            if (Option.startsWith(u'-') &&
-                QStringView(Option).sliced(Option.startsWith(u"--") ? 2 : 1) == Name)
-                return QuotedName(Option);
-        }
-        return QuotedName(Name);
-    }
-
-    static void Describe(QCommandLineParser &Parser, QCommandLineOption::Flags QtFlags)
-    {
-        Parser.setApplicationDescription(
+        if (!Help)
+            Usage.showVersion();
+        Usage.setApplicationDescription(
             QStringLiteral("Writes a whole number in base 2, 8 and 16, in a window.\n"
                            "Qt's options are understood too; --help-all lists them."));
-        Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        Parser.addOptions(
+        Usage.addOptions(
             {{{QStringLiteral("h"), QStringLiteral("help")},
               QStringLiteral("Displays help on the options.")},
              {QStringLiteral("help-all"), QStringLiteral("Displays help, including Qt's options.")},
              {{QStringLiteral("v"), QStringLiteral("version")},
               QStringLiteral("Displays version information.")}});
-        for (const auto &[Name, TakesValue] : QtOptions) {
-            QCommandLineOption Option(QString::fromLatin1(Name),
-                                      QStringLiteral("Qt's -%1 option.").arg(Name),
-                                      TakesValue ? QStringLiteral("value") : QString());
-            Option.setFlags(QtFlags);
-            Parser.addOption(Option);
-        }
+        if (HelpAll)
+            for (const TQtOption &Option : QtOptions())
+                Usage.addOption(
+                    {QString::fromLatin1(Option.Name + 1),
+                     QStringLiteral("Qt's %1 option.").arg(Option.Name),
+                     Option.Value == TQtOption::NoValue ? QString() : QStringLiteral("value")});
+        Usage.showHelp();
+    }
+
+private:
+    static inline const QStringList Own = {QStringLiteral("h"), QStringLiteral("help"),
+                                           QStringLiteral("help-all"), QStringLiteral("v"),
+                                           QStringLiteral("version")};
+
+    static bool IsQtOption(const QString &Bare)
+    {
+        const std::span<const TQtOption> Options = QtOptions();
+        return std::any_of(Options.begin(), Options.end(), [&Bare](const TQtOption &Option) {
+            return Bare == QLatin1StringView(Option.Name + 1);
+        });
+    }
+
+    // One line naming the argument as the terminal can show it, and status 2.
+    static int Refused(const char *Why, const QString &Argument)
+    {
+        QString Quoted;
+        QDebug(&Quoted).nospace() << Argument;
+        std::fprintf(stderr, "radix: %s; radix --help lists the options\n",
+                     qUtf8Printable(QString::fromLatin1(Why).arg(Quoted)));
+        return 2;
     }
 };
 

@@ -17,25 +17,6 @@ QString TitleFromExeName(const QString &Path)
     return Name.left(First) + Name.mid(First).toLower();
 }
 
-QString QuotedName(const QString &Name)
-{
-    QString Quoted(u'"');
-    for (const QChar C : Name) {
-        if (C == u'"' || C == u'\\')
-            Quoted += u'\\' + QString(C);
-        else if (C == u'\n')
-            Quoted += QStringLiteral("\\n");
-        else if (C == u'\t')
-            Quoted += QStringLiteral("\\t");
-        else if (C.category() == QChar::Other_Control)
-            Quoted += QStringLiteral("\\x") +
-                      QString::number(C.unicode(), 16).rightJustified(2, u'0').toUpper();
-        else
-            Quoted += C;
-    }
-    return Quoted + u'"';
-}
-
 namespace {
 
 // A byte order mark at the start is text like any other here.

@@ -13,11 +13,6 @@
 // every character after the first in lower case.
 QString TitleFromExeName(const QString &Path);
 
-// Name, from the environment or the command line, as one line of a terminal
-// can show it: in double quotes, a control character, a quote or a backslash
-// in it written as an escape ("\n", "\x1B", "\"").
-QString QuotedName(const QString &Name);
-
 // The message with a period appended when it ends in a character above '.'.
 QString ErrorText(const std::string &Message);
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "DisplayCheck.h"
 
-#include "ApplicationText.h"
+#include "QtOptions.h"
 
 #include <QByteArrayList>
+#include <QDebug>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 namespace {
@@ -29,6 +29,14 @@ QtMessageHandler PreviousHandler = nullptr;
 std::mutex HeldLock;
 QList<THeldMessage> Held;
 QString XDisplay;
+
+// As a terminal can show it: quoted, what it cannot show escaped.
+QString Quoted(const QString &Name)
+{
+    QString Text;
+    QDebug(&Text).nospace() << Name;
+    return Text;
+}
 
 QMessageLogContext ContextOf(const THeldMessage &Message)
 {
@@ -50,12 +58,12 @@ TFailure Failure(const THeldMessage &Message)
         Message.Text.startsWith(QLatin1String("could not connect to display"))) {
         if (XDisplay.isEmpty())
             return {TFailure::Display, QStringLiteral("cannot open display: DISPLAY is not set")};
-        return {TFailure::Display, "cannot open display " + QuotedName(XDisplay)};
+        return {TFailure::Display, "cannot open display " + Quoted(XDisplay)};
     }
     if (Message.Text.startsWith(QLatin1String("Failed to create wl_display"))) {
         const QString Wayland =
             qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-        return {TFailure::Display, "cannot open Wayland display " + QuotedName(Wayland)};
+        return {TFailure::Display, "cannot open Wayland display " + Quoted(Wayland)};
     }
     if (qstrcmp(Message.Category, "qt.qpa.plugin") != 0)
         return {};
@@ -67,7 +75,7 @@ TFailure Failure(const THeldMessage &Message)
     if (Name.isEmpty())
         return {};
     if (Message.Text.startsWith(QLatin1String("Could not find")))
-        return {TFailure::Plugin, "no platform " + QuotedName(Name)};
+        return {TFailure::Plugin, "no platform " + Quoted(Name)};
     // Found but not started: where no display failed, the plugin or a library
     // it needs could not be loaded.
     return {TFailure::Library, "cannot start the " + Name + " platform"};
@@ -116,21 +124,13 @@ void Hold(QtMsgType Type, const QMessageLogContext &Context, const QString &Text
     std::_Exit(1);
 }
 
-// The display named on the command line (-display NAME, as Qt also takes it
-// with two dashes), or else in the environment.
-QString NamedXDisplay(int Argc, char **Argv)
-{
-    for (int I = 1; I + 1 < Argc; ++I)
-        if (std::strcmp(Argv[I], "-display") == 0 || std::strcmp(Argv[I], "--display") == 0)
-            return QString::fromLocal8Bit(Argv[I + 1]);
-    return qEnvironmentVariable("DISPLAY");
-}
-
 } // namespace
 
 void WatchDisplayOpening(int Argc, char **Argv)
 {
-    XDisplay = NamedXDisplay(Argc, Argv);
+    // The display named on the command line, or else in the environment.
+    const char *Named = QtOptionValue(Argc, Argv, "-display");
+    XDisplay = Named ? QString::fromLocal8Bit(Named) : qEnvironmentVariable("DISPLAY");
     PreviousHandler = qInstallMessageHandler(Hold);
 }
 

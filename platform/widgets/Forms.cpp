@@ -5,6 +5,7 @@
 #include "DesktopAppearance.h"
 #include "Dialogs.h"
 #include "DisplayCheck.h"
+#include "QtOptions.h"
 #include "SessionEnd.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -25,7 +26,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 TApplication *Application = nullptr;
@@ -67,12 +67,9 @@ class TGtkThemeKeptOut
 public:
     TGtkThemeKeptOut(int Argc, char **Argv)
     {
-        if (qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"))
+        if (qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME") ||
+            QtOptionValue(Argc, Argv, "-platformtheme"))
             return;
-        for (int I = 1; I < Argc; ++I)
-            if (std::strcmp(Argv[I], "-platformtheme") == 0 ||
-                std::strcmp(Argv[I], "--platformtheme") == 0)
-                return;
         const QByteArray Desktop = qgetenv("XDG_CURRENT_DESKTOP");
         const QList<QByteArray> Names = Desktop.toUpper().split(':');
         for (const char *Gtk : {"GNOME", "X-CINNAMON", "UNITY", "MATE", "XFCE", "LXDE"})

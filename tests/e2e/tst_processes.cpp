@@ -7,9 +7,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -28,6 +30,8 @@ private slots:
     void refusesUnknownOption();
     void takesQtOptions_data();
     void takesQtOptions();
+    void takesWhatQtTakes_data();
+    void takesWhatQtTakes();
     void failsToStart_data();
     void failsToStart();
     void refusedByXServer_data();
@@ -245,18 +249,30 @@ void TestProcesses::refusesUnknownOption_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("display");
-    QTest::addColumn<QString>("named"); // in radix's one line
+    QTest::addColumn<QString>("said"); // radix's line, less "radix: " and its close
 
     for (const bool Display : {true, false}) {
         const char *Where = Display ? "" : ", no display";
-        QTest::addRow("--bogus%s", Where) << QStringList{"--bogus"} << Display << "\"--bogus\"";
+        QTest::addRow("--bogus%s", Where)
+            << QStringList{"--bogus"} << Display << "unknown option \"--bogus\"";
         QTest::addRow("-bogus, with a value%s", Where)
-            << QStringList{"-bogus=1"} << Display << "\"-bogus\"";
-        QTest::addRow("after a Qt option%s", Where)
-            << QStringList{"-style", "Fusion", "--bogus"} << Display << "\"--bogus\"";
+            << QStringList{"-bogus=1"} << Display << "unknown option \"-bogus\"";
+        QTest::addRow("after a Qt option%s", Where) << QStringList{"-style", "Fusion", "--bogus"}
+                                                    << Display << "unknown option \"--bogus\"";
     }
+    QTest::newRow("--version=1") << QStringList{"--version=1"} << false
+                                 << "option \"--version\" takes no value";
+    QTest::newRow("--help=x") << QStringList{"--help=x"} << false
+                              << "option \"--help\" takes no value";
+    QTest::newRow("-platform=offscreen")
+        << QStringList{"-platform=offscreen"} << true
+        << "option \"-platform\" takes its value as the next argument";
+    QTest::newRow("-style, last") << QStringList{"-style"} << false
+                                  << "option \"-style\" needs a value";
+    QTest::newRow("an argument") << QStringList{"255"} << false << "unexpected argument \"255\"";
+    // Escaped as a terminal shows it, however the escape is spelt.
     QTest::newRow("an escape in its name")
-        << QStringList{"--bo\x1bgus"} << false << "\"--bo\\x1Bgus\"";
+        << QStringList{"--bo\x1bgus"} << false << "unknown option \"--bo\\";
 }
 
 // One line and status 2, whatever Qt's options came with it; the program
@@ -265,14 +281,17 @@ void TestProcesses::refusesUnknownOption()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, display);
-    QFETCH(QString, named);
+    QFETCH(QString, said);
 
     QProcess Radix;
     QVERIFY(RunToEnd(Radix, arguments, display));
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Radix.exitCode(), 2);
-    QCOMPARE(QString::fromUtf8(Radix.readAllStandardError()),
-             "radix: unknown option " + named + "; radix --help lists the options\n");
+    const QString Line = QString::fromUtf8(Radix.readAllStandardError());
+    const QString Close = "; radix --help lists the options\n";
+    QVERIFY2(Line.startsWith("radix: " + said) && Line.endsWith(Close), qPrintable(Line));
+    QVERIFY2(std::none_of(Line.begin(), Line.end() - 1, [](QChar C) { return C < u' '; }),
+             qPrintable(Line));
 }
 
 void TestProcesses::takesQtOptions_data()
@@ -294,6 +313,78 @@ void TestProcesses::takesQtOptions()
     QVERIFY(CloseByWindowManager(Radix));
 }
 
+// Each of Qt's options as its documentation gives them, in every form a
+// user may type: Qt's own reading of them, by a bare Qt program on the same
+// Qt, is what radix takes and refuses.
+void TestProcesses::takesWhatQtTakes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    const QString Display = FSession.Environment().value("DISPLAY");
+    const std::pair<const char *, QString> Options[] = {
+        {"platform", "xcb"},
+        {"platformpluginpath", "/nonexistent"},
+        {"platformtheme", "none"},
+        {"plugin", "none"},
+        {"qmljsdebugger", "port:0"},
+        {"qwindowgeometry", "100x100"},
+        {"qwindowicon", "none"},
+        {"qwindowtitle", "Title"},
+        {"reverse", {}},
+        {"session", "none"},
+        {"style", "Fusion"},
+        {"stylesheet", "/dev/null"},
+        {"widgetcount", {}},
+        {"testability", {}},
+        {"display", Display},
+        {"geometry", "100x100"},
+        {"title", "Title"},
+        {"icon", "none"},
+        {"name", "name"},
+        {"visual", "33"},
+        {"nograb", {}},
+        {"dograb", {}},
+    };
+    for (const auto &[Name, Value] : Options) {
+        const QString Option = QStringLiteral("-") + Name;
+        const QStringList Given = Value.isNull() ? QStringList{Option} : QStringList{Option, Value};
+        QTest::addRow("%s", qPrintable(Given.join(' '))) << Given;
+        QStringList TwoDashes = Given;
+        TwoDashes.first().prepend('-');
+        QTest::addRow("%s", qPrintable(TwoDashes.join(' '))) << TwoDashes;
+        QTest::addRow("%s=", qPrintable(Option))
+            << QStringList{Option + "=" + (Value.isNull() ? "1" : Value)};
+        if (!Value.isNull())
+            QTest::addRow("%s, last", qPrintable(Option)) << QStringList{"-reverse", Option};
+    }
+    QTest::newRow("three dashes") << QStringList{"---style", "Fusion"};
+    QTest::newRow("--") << QStringList{"--"};
+    QTest::newRow("-") << QStringList{"-"};
+}
+
+void TestProcesses::takesWhatQtTakes()
+{
+    QFETCH(QStringList, arguments);
+
+    QProcess Bare;
+    Bare.setProcessEnvironment(FSession.Environment());
+    DieWithTest(Bare);
+    Bare.start(BARE_QT, arguments);
+    QVERIFY2(Bare.waitForFinished(SessionDeadline), qPrintable(Bare.errorString()));
+    QCOMPARE(Bare.exitCode(), 0);
+    const QByteArray Left = Bare.readAllStandardOutput();
+
+    // Without a display: what radix takes ends where the display is opened.
+    const QString Display = FSession.Environment().value("DISPLAY");
+    arguments.replaceInStrings(QRegularExpression("^" + QRegularExpression::escape(Display) + "$"),
+                               ":199");
+    QProcess Radix;
+    QVERIFY(RunToEnd(Radix, arguments, false));
+    const QByteArray Said = Radix.readAllStandardError();
+    QVERIFY2(Radix.exitCode() == (Left.isEmpty() ? 1 : 2),
+             qPrintable("Qt left \"" + Left.trimmed() + "\"; radix said: " + Said));
+}
+
 void TestProcesses::failsToStart_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -308,10 +399,10 @@ void TestProcesses::failsToStart_data()
     QTest::newRow("no X server there")
         << None << QStringList{"DISPLAY=:199"} << "radix: cannot open display \":199\"\n"
         << QString();
-    // A name is shown as one line whatever it holds.
+    // A name is shown as one line whatever it holds, its escapes however
+    // they are spelt: what follows the line's start is read apart.
     QTest::newRow("DISPLAY with a line break and an escape")
-        << None << QStringList{"DISPLAY=x\ny\x1b[2J"}
-        << "radix: cannot open display \"x\\ny\\x1B[2J\"\n"
+        << None << QStringList{"DISPLAY=x\ny\x1b[2J"} << "radix: cannot open display \"x\\ny\\"
         << QString();
     QTest::newRow("xcb named, unreachable")
         << None << QStringList{"DISPLAY=:199", "QT_QPA_PLATFORM=xcb"}
@@ -384,7 +475,11 @@ void TestProcesses::failsToStart()
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     const QString Said = QString::fromUtf8(Radix.readAllStandardError());
     QCOMPARE(Said.left(error.size()), error);
-    if (clue.isNull())
+    if (!error.endsWith('\n'))
+        QVERIFY2(Said.count('\n') == 1 && Said.endsWith("\"\n") &&
+                     std::none_of(Said.begin(), Said.end() - 1, [](QChar C) { return C < u' '; }),
+                 qPrintable(Said));
+    else if (clue.isNull())
         QCOMPARE(Said, error);
     else
         QVERIFY2(Said.mid(error.size()).contains(clue), qPrintable(Said));
