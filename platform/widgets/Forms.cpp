@@ -13,7 +13,6 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QFile>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMetaMethod>
@@ -91,13 +90,6 @@ public:
 private:
     QByteArray FDesktop;
 };
-
-// The desktop's font, as Qt takes it when no program has set one. Once one
-// has been set, Qt no longer takes it again when the desktop changes it.
-void FollowDesktopFont()
-{
-    QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-}
 } // namespace
 
 std::unique_ptr<TApplication> TApplication::Create(int &Argc, char **Argv)
@@ -209,8 +201,6 @@ void TForm::Loaded()
     // of the area: as a result line grows and the area with it, only what
     // comes into view is painted, not every control again.
     ClientArea->setAttribute(Qt::WA_StaticContents);
-    if (FFontLent)
-        FollowDesktopFont();
     // The description gives the outer size; the frame is known once shown.
     FOuterSize = size();
     move(property("Left").toInt(), property("Top").toInt());
@@ -248,15 +238,6 @@ void TForm::ApplyFont()
     Font.setFamilies({QStringLiteral("DejaVu Sans")});
     Font.setPixelSize(Pixels);
     setFont(Font);
-    // A line edit lays its empty text out in the application's font before
-    // it takes its parent's (Qt 6.4, and 6.8 still): while the controls are
-    // made, that is the form's font, so that no other font is looked up for
-    // it alone. Once they are, it is the desktop's again, for the menus, the
-    // tooltips and the boxes.
-    if (!FScrollBox) {
-        QGuiApplication::setFont(Font);
-        FFontLent = true;
-    }
 }
 
 void TForm::ScaleControls(int TextHeight, int DesignedTextHeight)
@@ -369,11 +350,6 @@ bool TForm::event(QEvent *Event)
         break;
     case QEvent::FontChange:
         ApplyFont();
-        break;
-    // Since the font was lent, Qt no longer takes the desktop's new one itself.
-    case QEvent::ThemeChange:
-        if (FFontLent)
-            FollowDesktopFont();
         break;
     case QEvent::ApplicationPaletteChange:
         ApplyColor();

@@ -66,8 +66,6 @@ private:
     // The size given before the window was shown.
     QSize FPlacedSize;
     bool FOuterSizeApplied = false;
-    // Whether the application had the form's font while the controls were made.
-    bool FFontLent = false;
 };
 
 // The application: owns its forms, runs the message loop and shows the errors

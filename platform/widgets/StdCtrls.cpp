@@ -112,13 +112,6 @@ void TLabel::AdjustBounds()
     resize(sizeHint());
 }
 
-void TLabel::changeEvent(QEvent *Event)
-{
-    QLabel::changeEvent(Event);
-    if (Event->type() == QEvent::FontChange)
-        AdjustBounds();
-}
-
 TEdit::TEdit(QWidget *Parent) : QLineEdit(Parent)
 {
     // Qt cuts an insertion short at the maximum length, so the maximum is one

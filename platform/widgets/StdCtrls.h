@@ -44,7 +44,6 @@ signals:
     void CaptionChanged();
 
 protected:
-    void changeEvent(QEvent *Event) override;
     void contextMenuEvent(QContextMenuEvent *Event) override;
     void mouseDoubleClickEvent(QMouseEvent *Event) override;
 };

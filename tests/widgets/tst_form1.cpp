@@ -29,7 +29,6 @@ private slots:
 
     void startState();
     void font();
-    void othersHaveDesktopFont_data();
     void othersHaveDesktopFont();
 
     void keyboardFocus_data();
@@ -93,25 +92,11 @@ void TestForm1::font()
 }
 
 // The form's font is the form's alone: the menus, the tooltips and the error
-// box have the desktop's, as the program starts and after the desktop's
-// theme changes, whatever font the application had before.
-void TestForm1::othersHaveDesktopFont_data()
-{
-    QTest::addColumn<bool>("themeChange");
-    QTest::newRow("as started") << false;
-    QTest::newRow("after a theme change") << true;
-}
-
+// box have the desktop's.
 void TestForm1::othersHaveDesktopFont()
 {
-    QFETCH(bool, themeChange);
     const QFont Desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     QVERIFY2(Desktop != Form1->font(), "the desktop's font must differ from the form's");
-    if (themeChange) {
-        QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 20));
-        QEvent Change(QEvent::ThemeChange);
-        QCoreApplication::sendEvent(Form1, &Change);
-    }
 
     QCOMPARE(QApplication::font(), Desktop);
     QCOMPARE(Form1->Label2->CreateContextMenu()->font(), Desktop);
