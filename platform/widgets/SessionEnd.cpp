@@ -22,21 +22,17 @@ TSessionEnd::TSessionEnd()
     Action.sa_flags = SA_RESTART;
     sigemptyset(&Action.sa_mask);
     for (std::size_t I = 0; I < std::size(Signals); ++I) {
-        sigaction(Signals[I], nullptr, &FPrevious[I]);
-        if (FPrevious[I].sa_handler == SIG_IGN)
-            continue;
-        FInstalled[I] = sigaction(Signals[I], &Action, nullptr) == 0;
+        struct sigaction Start = {};
+        sigaction(Signals[I], nullptr, &Start);
+        FTaken[I] = Start.sa_handler != SIG_IGN && sigaction(Signals[I], &Action, nullptr) == 0;
     }
 }
 
 TSessionEnd::~TSessionEnd()
 {
-    struct sigaction Ignore = {};
-    Ignore.sa_handler = SIG_IGN;
-    sigemptyset(&Ignore.sa_mask);
     for (std::size_t I = 0; I < std::size(Signals); ++I)
-        if (FInstalled[I])
-            sigaction(Signals[I], FEnding ? &Ignore : &FPrevious[I], nullptr);
+        if (FTaken[I])
+            std::signal(Signals[I], FEnding ? SIG_IGN : SIG_DFL);
     FWakeFd = -1;
     ::close(FFds[0]);
     ::close(FFds[1]);

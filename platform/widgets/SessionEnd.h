@@ -21,8 +21,8 @@ public:
     // on something (a session bus that never answers) must not outlast the
     // session.
     TSessionEnd();
-    // Puts back what each signal did before; where a signal began the end,
-    // the signals are ignored instead, for the rest of the way out.
+    // Gives each signal it took back its default; where a signal began the
+    // end, the signals are ignored instead, for the rest of the way out.
     ~TSessionEnd() override;
 
     // From here on a signal ends the message loop instead, so that the
@@ -43,6 +43,6 @@ private:
     static_assert(std::atomic<bool>::is_always_lock_free);
 
     int FFds[2] = {-1, -1};
-    struct sigaction FPrevious[std::size(Signals)] = {};
-    bool FInstalled[std::size(Signals)] = {};
+    // The signals not ignored at the start, which this takes.
+    bool FTaken[std::size(Signals)] = {};
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// What the end on a signal does to the signals' dispositions: one that was
-// ignored stays ignored, and every one is put back as it was afterwards.
+// What the end on a signal does to the signals' dispositions as a program
+// starts with them (a new program inherits only default or ignored): one that
+// was ignored stays ignored, and every one is as it was afterwards.
 #include "SessionEnd.h"
 
 #include <QTest>
@@ -8,8 +9,6 @@
 #include <csignal>
 
 namespace {
-void Handler(int) {}
-
 using THandler = void (*)(int);
 
 THandler Disposition(int Signal)
@@ -32,24 +31,23 @@ private slots:
 void TestSessionEnd::dispositions_data()
 {
     QTest::addColumn<int>("signal");
-    QTest::addColumn<int>("before"); // 0 default, 1 ignored, 2 a handler of its own
+    QTest::addColumn<bool>("ignored");
     QTest::addColumn<bool>("caught");
 
     for (const auto &[Name, Signal] : {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGHUP", SIGHUP},
                                        std::pair{"SIGINT", SIGINT}}) {
-        QTest::addRow("%s, default", Name) << Signal << 0 << true;
-        QTest::addRow("%s, ignored", Name) << Signal << 1 << false;
-        QTest::addRow("%s, handled", Name) << Signal << 2 << true;
+        QTest::addRow("%s, default", Name) << Signal << false << true;
+        QTest::addRow("%s, ignored", Name) << Signal << true << false;
     }
 }
 
 void TestSessionEnd::dispositions()
 {
     QFETCH(int, signal);
-    QFETCH(int, before);
+    QFETCH(bool, ignored);
     QFETCH(bool, caught);
 
-    const THandler Before = before == 0 ? SIG_DFL : before == 1 ? SIG_IGN : Handler;
+    const THandler Before = ignored ? SIG_IGN : SIG_DFL;
     std::signal(signal, Before);
     {
         TSessionEnd End;
