@@ -131,9 +131,7 @@ int main(int argc, char *argv[])
     Application->Initialize();
     Application->CreateForm(Form1);
     BindResultLines(Form1);
-    // The window manager takes the icon a moment after the window comes,
-    // and the first paint does not wait for the decoding.
-    Application->WhenShown([] { Application->setWindowIcon(ApplicationIcon()); });
+    Application->setWindowIcon(ApplicationIcon());
     Application->Run();
     return 0;
 }

@@ -21,7 +21,6 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -122,9 +121,9 @@ TApplication::TApplication(int &Argc, char **Argv)
 void TApplication::Created(TForm *Form)
 {
     Form->Loaded();
-    FForms.append(Form);
-    if (FForms.size() > 1)
+    if (FMainForm)
         return;
+    FMainForm = Form;
     removeTranslator(FToolkitWords);
     if (FToolkitWords->load(Form->locale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -133,32 +132,17 @@ void TApplication::Created(TForm *Form)
 
 TApplication::~TApplication()
 {
-    for (const QPointer<TForm> &Form : std::as_const(FForms))
-        delete Form.data();
+    delete FMainForm.data();
     Application = nullptr;
 }
 
 void TApplication::Run()
 {
-    if (TForm *Form = MainForm()) {
-        Form->show();
-        if (FWhenShown)
-            Form->windowHandle()->installEventFilter(this);
-    }
+    if (FMainForm)
+        FMainForm->show();
     FSessionEnd->EndLoopOnSignal();
     (new TDesktopAppearance(this))->Follow();
     exec();
-}
-
-bool TApplication::eventFilter(QObject *Watched, QEvent *Event)
-{
-    // Qt paints an exposed window as it hands on the event: the work comes
-    // after that first paint.
-    if (Event->type() == QEvent::Expose && static_cast<QWindow *>(Watched)->isExposed()) {
-        Watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, std::exchange(FWhenShown, {}));
-    }
-    return false;
 }
 
 void TApplication::ShowException(const std::exception &E)

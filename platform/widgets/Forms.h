@@ -9,7 +9,6 @@
 #include <QTranslator>
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -89,9 +88,9 @@ public:
     // before creating its forms, where a program would prepare its own.
     void Initialize() {}
 
-    // Creates a form of the given class from its description. The first form
-    // created becomes the main form. The application deletes the forms that
-    // are left when it ends; deleting one earlier is fine.
+    // Creates a form of the given class from its description. A form created
+    // while there is no main form becomes the main form, which the
+    // application deletes when it ends.
     template <class TFormClass> void CreateForm(TFormClass *&Reference)
     {
         Reference = new TFormClass;
@@ -101,17 +100,13 @@ public:
 
     // Shows the main form and runs the message loop until it is closed.
     void Run();
-    // Work the window need not wait for, done once the main form is first
-    // on the screen.
-    void WhenShown(std::function<void()> Work) { FWhenShown = std::move(Work); }
 
     // The default error display: the message, with a closing period, in a
     // modal error box captioned with the application's title.
     void ShowException(const std::exception &E);
 
     QString Title() const { return FTitle; }
-    // The first form created, while it lasts.
-    TForm *MainForm() const { return FForms.isEmpty() ? nullptr : FForms.constFirst().data(); }
+    TForm *MainForm() const { return FMainForm; }
 
 private:
     TApplication(int &Argc, char **Argv);
@@ -119,13 +114,11 @@ private:
     // else the user's) is the language of Qt's own words in every window,
     // such as a context menu: one window speaks one language.
     void Created(TForm *Form);
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
     QString FTitle;
-    QList<QPointer<TForm>> FForms;
+    QPointer<TForm> FMainForm;
     QTranslator *FToolkitWords;
     std::unique_ptr<TSessionEnd> FSessionEnd;
-    std::function<void()> FWhenShown;
 };
 
 extern TApplication *Application;
