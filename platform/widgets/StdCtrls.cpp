@@ -6,8 +6,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QStyleHints>
 #include <QValidator>
+
+#include <limits>
 
 namespace {
 // Turns away a text longer than its bound.
@@ -24,15 +25,6 @@ public:
 private:
     int FBound;
 };
-
-QString WithoutClosingBlanks(QString Text)
-{
-    qsizetype End = Text.size();
-    while (End > 0 && Text.at(End - 1).isSpace())
-        --End;
-    Text.truncate(End);
-    return Text;
-}
 
 // What every copy does: nothing at all for an empty text, so that the
 // clipboard keeps what it had.
@@ -61,7 +53,8 @@ void TLabel::setCaption(const QString &Caption)
 
 QString TLabel::CopiedText() const
 {
-    return WithoutClosingBlanks(text());
+    // A line's text opens with no blank.
+    return text().trimmed();
 }
 
 void TLabel::CopyToClipboard() const
@@ -72,13 +65,12 @@ void TLabel::CopyToClipboard() const
 std::unique_ptr<QMenu> TLabel::CreateContextMenu()
 {
     auto Menu = std::make_unique<QMenu>(this);
-    QString Text = QCoreApplication::translate("QLineEdit", "&Copy");
-    if (QGuiApplication::styleHints()->showShortcutsInContextMenus())
-        Text += u'\t' + QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
-    QAction *Copy = Menu->addAction(Text, this, [this] {
-        const QString Selected = WithoutClosingBlanks(selectedText());
-        PutOnClipboard(Selected.isEmpty() ? CopiedText() : Selected);
-    });
+    QAction *Copy =
+        Menu->addAction(QCoreApplication::translate("QLineEdit", "&Copy"), this, [this] {
+            const QString Selected = selectedText().trimmed();
+            PutOnClipboard(Selected.isEmpty() ? CopiedText() : Selected);
+        });
+    Copy->setShortcut(QKeySequence::Copy);
     Copy->setEnabled(!CopiedText().isEmpty());
     return Menu;
 }
@@ -114,16 +106,12 @@ void TLabel::AdjustBounds()
 
 TEdit::TEdit(QWidget *Parent) : QLineEdit(Parent)
 {
-    // Qt cuts an insertion short at the maximum length, so the maximum is one
-    // past the bound: any edit that would pass the bound then leaves a text
-    // the validator refuses, and Qt undoes the whole edit.
-    setMaxLength(MaxLength + 1);
+    // Qt would cut an insertion short at its maximum length, which would then
+    // silently be another number: the validator refuses the whole edit
+    // instead, and Qt undoes it.
+    setMaxLength(std::numeric_limits<int>::max());
     setValidator(new TLengthBound(MaxLength, this));
-    // Qt reports a cut insertion and the refusal each: one refusal for both.
-    FRefusal.setSingleShot(true);
-    FRefusal.setInterval(0);
-    connect(this, &QLineEdit::inputRejected, &FRefusal, qOverload<>(&QTimer::start));
-    connect(&FRefusal, &QTimer::timeout, this, &TEdit::Refused);
+    connect(this, &QLineEdit::inputRejected, this, &TEdit::Refused);
     connect(this, &TEdit::Refused, this, &QApplication::beep);
 }
 

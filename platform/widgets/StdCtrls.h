@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <memory>
 
@@ -75,9 +74,6 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent *Event) override;
-
-private:
-    QTimer FRefusal;
 };
 
 // A push button that is never a default button. While it has the focus,

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/Form1Fixture.h"
+#include "support/MenuItemText.h"
 #include "support/OffscreenMain.h"
 
 #include <QAccessible>
@@ -109,7 +110,7 @@ QStringList TestEveryday::ChooseFirstMenuItem(TLabel *Line)
         if (!Menu)
             return;
         for (const QAction *Action : Menu->actions())
-            Offered << Action->text() + (Action->isEnabled() ? "" : " (disabled)");
+            Offered << MenuItemText(*Action) + (Action->isEnabled() ? "" : " (disabled)");
         QTest::keyClick(Menu, Qt::Key_Down);
         QTest::keyClick(Menu, Qt::Key_Return);
         // A disabled item closes nothing.

@@ -7,6 +7,7 @@
 #include "support/ErrorBoxWatcher.h"
 #include "support/ExpectedMessage.h"
 #include "support/Form1Fixture.h"
+#include "support/MenuItemText.h"
 #include "support/OffscreenMain.h"
 
 #include <QMenu>
@@ -27,7 +28,7 @@ private:
         QStringList Texts;
         for (const QAction *Action : Menu.actions())
             if (!Action->isSeparator())
-                Texts << Action->text();
+                Texts << MenuItemText(*Action);
         return Texts;
     }
 };
