@@ -18,6 +18,16 @@ const QString ColorScheme = QStringLiteral("color-scheme");
 const QString GnomeInterface = QStringLiteral("org.gnome.desktop.interface");
 const QString GtkTheme = QStringLiteral("gtk-theme");
 
+// Qt derives the text, the base and the classic style's bevels from the
+// button and window colours; the selection keeps a blue that white text
+// reads well on, and that the caption tint is taken from.
+QPalette DarkPalette()
+{
+    QPalette Dark(QColor(0x45, 0x45, 0x45), QColor(0x35, 0x35, 0x35));
+    Dark.setColor(QPalette::Highlight, QColor(0x2a, 0x5f, 0xa8));
+    return Dark;
+}
+
 // The portal answers with the value wrapped in one or two variants.
 QVariant Unwrapped(QVariant Value)
 {
@@ -82,31 +92,4 @@ void TDesktopAppearance::Take(const QString &Key, const QVariant &Value)
         return;
     FDark = Dark;
     QApplication::setPalette(Dark ? DarkPalette() : FLight);
-}
-
-QPalette TDesktopAppearance::DarkPalette()
-{
-    const QColor Window(0x35, 0x35, 0x35), Base(0x24, 0x24, 0x24), Text(0xee, 0xee, 0xee);
-    QPalette Dark(Window);
-    Dark.setColor(QPalette::WindowText, Text);
-    Dark.setColor(QPalette::Base, Base);
-    Dark.setColor(QPalette::AlternateBase, Window);
-    Dark.setColor(QPalette::Text, Text);
-    Dark.setColor(QPalette::Button, QColor(0x45, 0x45, 0x45));
-    Dark.setColor(QPalette::ButtonText, Text);
-    Dark.setColor(QPalette::BrightText, Qt::white);
-    Dark.setColor(QPalette::ToolTipBase, Base);
-    Dark.setColor(QPalette::ToolTipText, Text);
-    Dark.setColor(QPalette::Highlight, QColor(0x2a, 0x5f, 0xa8));
-    Dark.setColor(QPalette::HighlightedText, Qt::white);
-    // The classic style's bevels: lighter above and left, darker below.
-    Dark.setColor(QPalette::Light, QColor(0x6a, 0x6a, 0x6a));
-    Dark.setColor(QPalette::Midlight, QColor(0x55, 0x55, 0x55));
-    Dark.setColor(QPalette::Mid, QColor(0x2a, 0x2a, 0x2a));
-    Dark.setColor(QPalette::Dark, QColor(0x1c, 0x1c, 0x1c));
-    Dark.setColor(QPalette::Shadow, Qt::black);
-    for (const QPalette::ColorRole Role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        Dark.setColor(QPalette::Disabled, Role, QColor(0x80, 0x80, 0x80));
-    return Dark;
 }

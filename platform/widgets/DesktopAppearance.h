@@ -28,8 +28,6 @@ public:
     // Asks, and listens for changes.
     void Follow();
 
-    static QPalette DarkPalette();
-
 private slots:
     void SettingChanged(const QDBusMessage &Change);
 
