@@ -8,8 +8,6 @@
 #include <QMenu>
 #include <QValidator>
 
-#include <limits>
-
 namespace {
 // Turns away a text longer than its bound.
 class TLengthBound : public QValidator
@@ -106,12 +104,18 @@ void TLabel::AdjustBounds()
 
 TEdit::TEdit(QWidget *Parent) : QLineEdit(Parent)
 {
-    // Qt would cut an insertion short at its maximum length, which would then
-    // silently be another number: the validator refuses the whole edit
-    // instead, and Qt undoes it.
-    setMaxLength(std::numeric_limits<int>::max());
+    // Qt cuts an insertion short at the maximum length, so the maximum is one
+    // past the bound: any edit that would pass the bound then leaves a text
+    // the validator refuses, and Qt undoes the whole edit. Without the cut,
+    // Qt would insert the whole of a paste before the validator saw it: 2.5 s
+    // and 1.2 GB for 50 million digits.
+    setMaxLength(MaxLength + 1);
     setValidator(new TLengthBound(MaxLength, this));
-    connect(this, &QLineEdit::inputRejected, this, &TEdit::Refused);
+    // Qt reports a cut insertion and the refusal each: one refusal for both.
+    FRefusal.setSingleShot(true);
+    FRefusal.setInterval(0);
+    connect(this, &QLineEdit::inputRejected, &FRefusal, qOverload<>(&QTimer::start));
+    connect(&FRefusal, &QTimer::timeout, this, &TEdit::Refused);
     connect(this, &TEdit::Refused, this, &QApplication::beep);
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 
@@ -74,6 +75,9 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent *Event) override;
+
+private:
+    QTimer FRefusal;
 };
 
 // A push button that is never a default button. While it has the focus,
