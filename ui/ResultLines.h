@@ -12,6 +12,8 @@ class TForm;
 // - a screen reader hears the line as the button's: its description, and
 //   its text, whole and selected; a new result comes as inserted text, which
 //   Orca speaks on the focused button (Qt 6.4 sends the change of a
-//   description or a name without the new text).
+//   description or a name without the new text; sent as updated text, the
+//   old result's removal comes first, and Orca 43 says a selection was
+//   deleted before each result but the first).
 // Call it once the form is created, before it is shown.
 void BindResultLines(TForm *Form);

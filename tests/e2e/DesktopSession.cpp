@@ -30,6 +30,15 @@ void EndProcess(QProcess &Process)
     }
 }
 
+bool WaitForProcess(QProcess &Process, bool Finished, int Timeout)
+{
+    if (Finished ? Process.waitForFinished(Timeout) : Process.waitForStarted(Timeout))
+        return true;
+    qWarning("%s did not %s: %s", qPrintable(Process.program()), Finished ? "finish" : "start",
+             qPrintable(Process.errorString()));
+    return false;
+}
+
 bool HasMapped(const QProcess &Process, const QByteArray &Path)
 {
     QFile Maps(QString("/proc/%1/maps").arg(Process.processId()));
@@ -42,7 +51,7 @@ QString DesktopSession::StartDaemon(QProcess &Process, const QString &Program,
     Process.setProcessEnvironment(FEnvironment);
     DieWithTest(Process);
     Process.start(Program, Arguments);
-    if (!Process.waitForStarted(SessionDeadline))
+    if (!WaitForProcess(Process, false, SessionDeadline))
         return {};
     while (!Process.canReadLine() && Process.waitForReadyRead(SessionDeadline)) {
     }
@@ -105,7 +114,7 @@ bool DesktopSession::StartRadix(QProcess &Process, const QString &Program,
     Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     DieWithTest(Process);
     Process.start(Program, Arguments);
-    if (!Process.waitForStarted())
+    if (!WaitForProcess(Process))
         return false;
     return WaitForTree(
                [this](const AccessibleTree &Tree) {
@@ -124,7 +133,7 @@ std::optional<QString> DesktopSession::Run(const QString &Program,
     Tool.setProcessEnvironment(FEnvironment);
     DieWithTest(Tool);
     Tool.start(Program, Arguments);
-    if (!Tool.waitForFinished() || Tool.exitStatus() != QProcess::NormalExit ||
+    if (!WaitForProcess(Tool, true) || Tool.exitStatus() != QProcess::NormalExit ||
         Tool.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(Tool.readAllStandardOutput()).trimmed();
@@ -137,7 +146,7 @@ AccessibleTree DesktopSession::ReadTree(qint64 Pid) const
         FReader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         DieWithTest(FReader);
         FReader.start("/usr/bin/python3", {ATSPI_TREE});
-        if (!FReader.waitForStarted())
+        if (!WaitForProcess(FReader))
             return {};
     }
     // A copy started through a link bears the link's name.
@@ -189,7 +198,7 @@ bool DesktopSession::Listen(QProcess &Listener, const QStringList &EventTypes) c
     Listener.setProcessEnvironment(FEnvironment);
     DieWithTest(Listener);
     Listener.start("/usr/bin/python3", QStringList{ATSPI_EVENTS} + EventTypes);
-    if (!Listener.waitForStarted())
+    if (!WaitForProcess(Listener))
         return false;
     while (!Listener.canReadLine() && Listener.waitForReadyRead(SessionDeadline)) {
     }

@@ -105,6 +105,9 @@ private:
 void DieWithTest(QProcess &Process, const std::function<void()> &InChild = {});
 // Kills Process, if it still runs, and waits for it.
 void EndProcess(QProcess &Process);
+// Waits for the started Process to run (or, with Finished, to end); where it
+// does not, warns why in QProcess's words (a failed fork, a missing program).
+bool WaitForProcess(QProcess &Process, bool Finished = false, int Timeout = 30000);
 // Whether the running Process has a file whose path contains Path mapped into
 // it: a library or a plugin it loaded.
 bool HasMapped(const QProcess &Process, const QByteArray &Path);

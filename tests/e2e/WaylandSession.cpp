@@ -16,7 +16,7 @@ QString WaylandSession::Start()
     FCompositor.start("weston", {"--backend=headless-backend.so", "--socket=" + Socket,
                                  "--idle-time=0", "--no-config"});
     if (!FCompositor.waitForStarted())
-        return "weston did not start";
+        return "weston did not start: " + FCompositor.errorString();
     // weston is ready once its socket is there.
     const QString Path = FRuntimeDir.filePath(Socket);
     const QDeadlineTimer Deadline(SessionDeadline);

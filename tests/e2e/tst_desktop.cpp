@@ -71,7 +71,7 @@ bool TestDesktop::StartRadix(const XSession &Session, const QStringList &Variabl
     FRadix.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     DieWithTest(FRadix);
     FRadix.start(FProgram, {});
-    return FRadix.waitForStarted() && Session.MainWindowOf(FRadix);
+    return WaitForProcess(FRadix) && Session.MainWindowOf(FRadix);
 }
 
 int TestDesktop::Background(const XSession &Session)
@@ -97,7 +97,7 @@ bool TestDesktop::StartPortal(const QStringList &Settings)
     FPortal.setProcessEnvironment(FSession.Environment());
     DieWithTest(FPortal);
     FPortal.start("/usr/bin/python3", QStringList{PORTAL_SETTINGS} + Settings);
-    return FPortal.waitForStarted() && FPortal.waitForReadyRead(SessionDeadline) &&
+    return WaitForProcess(FPortal) && FPortal.waitForReadyRead(SessionDeadline) &&
            FPortal.readLine().trimmed() == "ready";
 }
 

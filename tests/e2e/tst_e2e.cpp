@@ -398,7 +398,7 @@ void TestEndToEnd::completesStartupNotification()
     Root.setProcessEnvironment(FSession.Environment());
     DieWithTest(Root);
     Root.start("stdbuf", {"-oL", "xev", "-root", "-event", "property"});
-    QVERIFY(Root.waitForStarted());
+    QVERIFY2(Root.waitForStarted(), qPrintable(Root.errorString()));
     // It listens once it sees a property of the root window change.
     QByteArray Seen;
     for (int Wait = 0; Wait < 50 && !Seen.contains("_RADIX_TEST"); ++Wait) {
@@ -486,7 +486,7 @@ void TestEndToEnd::closes()
     QFETCH(QString, keys);
     QVERIFY(FSession.StartRadix(FRadix, FProgram));
     QVERIFY(FSession.Xdotool({"key", keys}));
-    QVERIFY(FRadix.waitForFinished(10000));
+    QVERIFY2(FRadix.waitForFinished(10000), qPrintable(FRadix.errorString()));
     QCOMPARE(FRadix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(FRadix.exitCode(), 0);
 }
@@ -512,7 +512,7 @@ void TestEndToEnd::endsOnSignal()
         QVERIFY(WaitForName(NotAnIntegerText("")));
     }
     ::kill(pid_t(FRadix.processId()), signal);
-    QVERIFY(FRadix.waitForFinished(10000));
+    QVERIFY2(FRadix.waitForFinished(10000), qPrintable(FRadix.errorString()));
     QCOMPARE(FRadix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(FRadix.exitCode(), 0);
 }

@@ -196,7 +196,7 @@ bool TestProcesses::RunToEnd(QProcess &Radix, const QStringList &Arguments, bool
     Radix.setProcessEnvironment(Environment);
     DieWithTest(Radix);
     Radix.start(FProgram, Arguments);
-    return Radix.waitForFinished(SessionDeadline);
+    return WaitForProcess(Radix, true, SessionDeadline);
 }
 
 void TestProcesses::answersWithoutDisplay_data()
@@ -460,17 +460,18 @@ void TestProcesses::failsToStart()
     Radix.setProcessEnvironment(Environment);
     DieWithTest(Radix);
     Radix.start(FProgram, arguments);
-    QVERIFY(Radix.waitForStarted());
+    QVERIFY2(Radix.waitForStarted(), qPrintable(Radix.errorString()));
 
     if (error.isNull()) {
         QVERIFY2(WaitsForEvents(Radix), "it did not come to wait for events");
         QVERIFY2(HasMapped(Radix, "libqoffscreen"), "not on the offscreen platform");
         Radix.terminate();
-        QVERIFY(Radix.waitForFinished(10000));
+        QVERIFY2(Radix.waitForFinished(10000), qPrintable(Radix.errorString()));
         QCOMPARE(Radix.exitCode(), 0);
         return;
     }
-    QVERIFY2(Radix.waitForFinished(SessionDeadline), "still starting");
+    QVERIFY2(Radix.waitForFinished(SessionDeadline),
+             qPrintable("still starting: " + Radix.errorString()));
     // radix's line first, and a plain exit: no abort, no core file.
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     const QString Said = QString::fromUtf8(Radix.readAllStandardError());
@@ -526,7 +527,7 @@ void TestProcesses::refusedByXServer()
     QProcess Xvfb;
     DieWithTest(Xvfb);
     Xvfb.start("Xvfb", {"-displayfd", "1", "-auth", Server, "-nolisten", "tcp"});
-    QVERIFY(Xvfb.waitForStarted());
+    QVERIFY2(Xvfb.waitForStarted(), qPrintable(Xvfb.errorString()));
     while (!Xvfb.canReadLine() && Xvfb.waitForReadyRead(SessionDeadline)) {
     }
     const QString Display = ":" + QString::fromUtf8(Xvfb.readLine()).trimmed();
@@ -541,7 +542,8 @@ void TestProcesses::refusedByXServer()
     Radix.setProcessEnvironment(Environment);
     DieWithTest(Radix);
     Radix.start(FProgram, {});
-    QVERIFY2(Radix.waitForFinished(SessionDeadline), "it did not end");
+    QVERIFY2(Radix.waitForFinished(SessionDeadline),
+             qPrintable("it did not end: " + Radix.errorString()));
     // The X library tells the server's reason on lines of its own, before.
     const QString Said = QString::fromUtf8(Radix.readAllStandardError());
     QVERIFY2(Said.endsWith("\nradix: cannot open display \"" + Display + "\"\n"), qPrintable(Said));
@@ -579,7 +581,7 @@ void TestProcesses::keepsIgnoredSignals()
         QCOMPARE(Radix.state(), QProcess::Running);
         ::kill(pid_t(Radix.processId()), SIGTERM);
     }
-    QVERIFY(Radix.waitForFinished(10000));
+    QVERIFY2(Radix.waitForFinished(10000), qPrintable(Radix.errorString()));
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Radix.exitCode(), 0);
 }
@@ -626,12 +628,13 @@ void TestProcesses::endsOnSignalWhileStarting()
     Radix.setProcessEnvironment(Environment);
     DieWithTest(Radix);
     Radix.start(FProgram, {});
-    QVERIFY(Radix.waitForStarted());
+    QVERIFY2(Radix.waitForStarted(), qPrintable(Radix.errorString()));
     // It has come as far as the bus, which it now waits on.
     QVERIFY2(Mute.waitForNewConnection(SessionDeadline), "it never asked the bus");
     QCOMPARE(Radix.state(), QProcess::Running);
     ::kill(pid_t(Radix.processId()), SIGTERM);
-    QVERIFY2(Radix.waitForFinished(2000), "SIGTERM did not end it within two seconds");
+    QVERIFY2(Radix.waitForFinished(2000),
+             qPrintable("SIGTERM did not end it within two seconds: " + Radix.errorString()));
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Radix.exitCode(), 0);
 }
@@ -645,7 +648,9 @@ void TestProcesses::endsWhenXServerGoes()
     QVERIFY(Own.StartRadix(Radix, FProgram));
 
     Own.KillServer();
-    QVERIFY2(Radix.waitForFinished(5000), "still running five seconds after the X server went");
+    QVERIFY2(
+        Radix.waitForFinished(5000),
+        qPrintable("still running five seconds after the X server went: " + Radix.errorString()));
     QCOMPARE(Radix.exitStatus(), QProcess::NormalExit);
 }
 

@@ -53,7 +53,7 @@ void TestScreenReader::initTestCase()
     // the one on the user's own desktop.
     QProcess Others;
     Others.start("pgrep", {"-u", QString::number(::getuid()), "-x", "orca"});
-    QVERIFY(Others.waitForFinished());
+    QVERIFY2(Others.waitForFinished(), qPrintable(Others.errorString()));
     if (Others.exitCode() == 0)
         QSKIP("another Orca of this user is running");
 
@@ -72,7 +72,7 @@ void TestScreenReader::initTestCase()
     FOrca.start("script",
                 {"--quiet", "--flush", "--return", "--command",
                  "exec orca --user-prefs " + Home + "/orca --debug-file /dev/stdout", "/dev/null"});
-    QVERIFY2(FOrca.waitForStarted(), "orca did not start");
+    QVERIFY2(FOrca.waitForStarted(), qPrintable("orca did not start: " + FOrca.errorString()));
     // Orca's start, in Python, takes a good while when the other tests keep
     // both cores busy. It speaks, in words of its own, once it is up.
     QStringList Said;
@@ -214,6 +214,9 @@ void TestScreenReader::speaksEachResult()
     const Accessible *Button = FindAccessible(Tree, Role::PushButton, button);
     QVERIFY2(Button, qPrintable("no button " + button));
     QVERIFY(Button->Focused);
+    // Pressed again, it is presented as the first time: the result it
+    // replaces is not presented as taken away first.
+    QCOMPARE(Say({"space"}, result), Pressed);
 }
 
 void TestScreenReader::speaksErrorBox()

@@ -64,13 +64,13 @@ void TestWayland::startsWithAppId()
     FRadix.setProcessEnvironment(Environment);
     DieWithTest(FRadix);
     FRadix.start(FProgram, {});
-    QVERIFY(FRadix.waitForStarted());
+    QVERIFY2(FRadix.waitForStarted(), qPrintable(FRadix.errorString()));
     const auto Tree = FSession.WaitForTree(
         [](const AccessibleTree &T) { return FindAccessible(T, Role::Frame, "Перевод чисел"); },
         FRadix.processId());
     QVERIFY2(Tree, "no window");
     FRadix.terminate();
-    QVERIFY(FRadix.waitForFinished(10000));
+    QVERIFY2(FRadix.waitForFinished(10000), qPrintable(FRadix.errorString()));
     const QString Protocol = QString::fromUtf8(FRadix.readAllStandardError());
     QCOMPARE(QRegularExpression("set_app_id\\(\"([^\"]*)\"\\)").match(Protocol).captured(1),
              QStringLiteral(RADIX_APP_ID));
@@ -162,7 +162,7 @@ void TestWayland::endsOnSigterm()
         QVERIFY(WaitForErrorBox(true));
     }
     ::kill(pid_t(FRadix.processId()), SIGTERM);
-    QVERIFY(FRadix.waitForFinished(10000));
+    QVERIFY2(FRadix.waitForFinished(10000), qPrintable(FRadix.errorString()));
     QCOMPARE(FRadix.exitStatus(), QProcess::NormalExit);
     QCOMPARE(FRadix.exitCode(), 0);
 }

@@ -31,7 +31,7 @@ void TestInstalled::initTestCase()
     Install.setProcessChannelMode(QProcess::MergedChannels);
     Install.start("cmake", {"--install", RADIX_BUILD_DIR, "--config", RADIX_CONFIG, "--prefix",
                             FRoot.path()});
-    QVERIFY(Install.waitForFinished(60000));
+    QVERIFY2(Install.waitForFinished(60000), qPrintable(Install.errorString()));
     QVERIFY2(Install.exitCode() == 0, Install.readAll().constData());
 }
 
@@ -61,7 +61,8 @@ void TestInstalled::validates()
     Environment.insert("MAN_KEEP_STDERR", "1");
     Check.setProcessEnvironment(Environment);
     Check.start(program, arguments);
-    QVERIFY2(Check.waitForFinished(30000), qPrintable(program + " did not finish"));
+    QVERIFY2(Check.waitForFinished(30000),
+             qPrintable(program + " did not finish: " + Check.errorString()));
     const QByteArray Errors = Check.readAllStandardError();
     const QByteArray Output = Check.readAllStandardOutput();
     QVERIFY2(Check.exitStatus() == QProcess::NormalExit && Check.exitCode() == 0,
@@ -84,7 +85,8 @@ void TestInstalled::metainfo()
     QProcess Check;
     Check.start("appstreamcli", {"validate", "--no-net", "--pedantic", "--format=yaml",
                                  FRoot.path() + "/share/metainfo/" RADIX_APP_ID ".metainfo.xml"});
-    QVERIFY2(Check.waitForFinished(30000), "appstreamcli did not finish");
+    QVERIFY2(Check.waitForFinished(30000),
+             qPrintable("appstreamcli did not finish: " + Check.errorString()));
     QCOMPARE(Check.exitStatus(), QProcess::NormalExit);
     const QString Report = QString::fromUtf8(Check.readAllStandardOutput());
     QCOMPARE(Check.readAllStandardError(), QByteArray());

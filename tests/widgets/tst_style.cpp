@@ -50,7 +50,7 @@ void TestStyle::style()
         Environment.insert("QT_STYLE_OVERRIDE", override);
     Child.setProcessEnvironment(Environment);
     Child.start(QCoreApplication::applicationFilePath(), QStringList{"--print-style"} + arguments);
-    QVERIFY(Child.waitForFinished(10000));
+    QVERIFY2(Child.waitForFinished(10000), qPrintable(Child.errorString()));
     QCOMPARE(Child.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(Child.readAllStandardOutput()).trimmed(), style);
 }
