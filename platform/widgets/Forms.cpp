@@ -325,6 +325,20 @@ void TForm::KeepToScreen(const QMargins &Frame)
         move(Outer.topLeft());
 }
 
+// The control, with the label that names it (its buddy), scrolls just into
+// view, its left and top edges where not all of it fits. QScrollArea's
+// ensureWidgetVisible() would bring only an entry's caret.
+void TForm::ShowWhole(const QWidget *Control)
+{
+    QRect Area = Control->geometry();
+    for (const QLabel *Label :
+         FScrollBox->widget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (Label->buddy() == Control)
+            Area |= Label->geometry();
+    FScrollBox->ensureVisible(Area.x() + Area.width(), Area.y() + Area.height(), 0, 0);
+    FScrollBox->ensureVisible(Area.x(), Area.y(), 0, 0);
+}
+
 bool TForm::event(QEvent *Event)
 {
     switch (Event->type()) {
@@ -358,7 +372,7 @@ bool TForm::eventFilter(QObject *Watched, QEvent *Event)
         UpdateScrollRange();
         break;
     case QEvent::FocusIn:
-        FScrollBox->ensureWidgetVisible(static_cast<QWidget *>(Watched), 0, 0);
+        ShowWhole(static_cast<QWidget *>(Watched));
         break;
     default:
         break;

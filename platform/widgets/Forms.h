@@ -59,6 +59,7 @@ private:
     void UpdateScrollRange();
     void ApplyOuterSize();
     void KeepToScreen(const QMargins &Frame);
+    void ShowWhole(const QWidget *Control);
 
     QScrollArea *FScrollBox = nullptr;
     QSize FOuterSize;

@@ -49,6 +49,7 @@ private slots:
     void scrollBars_data();
     void scrollBars();
     void scrollStepsAndThumb();
+    void focusScrollsControlIntoView_data();
     void focusScrollsControlIntoView();
     void pressBringsResultIntoView_data();
     void pressBringsResultIntoView();
@@ -451,19 +452,54 @@ void TestForm1::scrollStepsAndThumb()
     QCOMPARE(Form1->Edit1->mapTo(Form1, QPoint(0, 0)), QPoint(64 - 40, 104));
 }
 
+void TestForm1::focusScrollsControlIntoView_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("label"); // the line that names it, in view with it
+    // Scrolled to the far right before (as a press brings a result line into
+    // view): the control comes in from the left, its left edge first.
+    QTest::addColumn<bool>("fromRight");
+
+    QTest::newRow("Tab to a button") << int(Qt::Key_Tab) << "Button1" << QString() << false;
+    QTest::newRow("Shift+Tab back to the entry") << int(Qt::Key_Backtab) << "Edit1"
+                                                 << "Label1" << true;
+}
+
 void TestForm1::focusScrollsControlIntoView()
 {
+    QFETCH(int, key);
+    QFETCH(QString, focused);
+    QFETCH(QString, label);
+    QFETCH(bool, fromRight);
+
     Form1->resize(200, 300);
-    QTRY_VERIFY(Form1->ScrollBox()->horizontalScrollBar()->isVisible());
+    QScrollBar *Bar = Form1->ScrollBox()->horizontalScrollBar();
+    QTRY_VERIFY(Bar->isVisible());
+    Form1->Edit1->setText("255");
     Form1->Edit1->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(Form1->Edit1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Form1->Button1);
-    // Just into view: its right edge at the viewport's right edge.
+    if (key == Qt::Key_Backtab)
+        QTest::keyClick(Form1->Edit1, Qt::Key_Tab);
+    if (fromRight)
+        Bar->setValue(Bar->maximum());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                    key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QWidget *Control = Form1->findChild<QWidget *>(focused);
+    QCOMPARE(QApplication::focusWidget(), Control);
+
+    const auto Shown = [](const QWidget *W) {
+        return QRect(W->mapTo(Form1->ScrollBox()->viewport(), QPoint(0, 0)), W->size());
+    };
+    QRect Whole = Shown(Control);
+    if (!label.isEmpty())
+        Whole |= Shown(Form1->findChild<QWidget *>(label));
+    // Whole, and just into view.
     const QRect Visible = Form1->ScrollBox()->viewport()->rect();
-    const QRect Button(Form1->Button1->mapTo(Form1->ScrollBox()->viewport(), QPoint(0, 0)),
-                       Form1->Button1->size());
-    QVERIFY2(Visible.contains(Button), "the focused button is out of view");
-    QCOMPARE(Button.right(), Visible.right());
+    QVERIFY2(Visible.contains(Whole), "out of view, wholly or in part");
+    if (fromRight)
+        QCOMPARE(Whole.left(), Visible.left());
+    else
+        QCOMPARE(Whole.right(), Visible.right());
 }
 
 void TestForm1::pressBringsResultIntoView_data()
