@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QFile>
+#include <QFocusFrame>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMetaMethod>
@@ -199,6 +200,7 @@ void TForm::Loaded()
     BindControls();
     for (QWidget *Control : Controls())
         Control->installEventFilter(this);
+    FFocusFrame = new QFocusFrame(ClientArea);
     UpdateScrollRange();
 }
 
@@ -372,6 +374,7 @@ bool TForm::eventFilter(QObject *Watched, QEvent *Event)
         UpdateScrollRange();
         break;
     case QEvent::FocusIn:
+        FFocusFrame->setWidget(static_cast<QWidget *>(Watched));
         ShowWhole(static_cast<QWidget *>(Watched));
         break;
     default:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFocusFrame>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollArea>
@@ -62,6 +63,8 @@ private:
     void ShowWhole(const QWidget *Control);
 
     QScrollArea *FScrollBox = nullptr;
+    // Around the control that has the focus.
+    QFocusFrame *FFocusFrame = nullptr;
     QSize FOuterSize;
     // The size given before the window was shown.
     QSize FPlacedSize;
