@@ -2,6 +2,7 @@
 #include "Forms.h"
 
 #include "ApplicationText.h"
+#include "Contrast.h"
 #include "DesktopAppearance.h"
 #include "Dialogs.h"
 #include "DisplayCheck.h"
@@ -250,13 +251,16 @@ void TForm::ApplyColor()
     // The desktop names no caption colour. Its accent colour, taken halfway
     // towards the window colour, follows the desktop's palette and keeps text
     // in the window-text colour readable, in light and dark palettes alike.
+    // Where the text would read less well on it than 7:1 (a high-contrast
+    // palette), the window keeps the desktop's own colour.
     const QPalette Desktop = QApplication::palette();
     const QColor Accent = Desktop.color(QPalette::Active, QPalette::Highlight);
     const QColor Window = Desktop.color(QPalette::Active, QPalette::Window);
+    const QColor Tint((Accent.red() + Window.red()) / 2, (Accent.green() + Window.green()) / 2,
+                      (Accent.blue() + Window.blue()) / 2);
     QPalette Palette;
-    Palette.setColor(QPalette::Window, QColor((Accent.red() + Window.red()) / 2,
-                                              (Accent.green() + Window.green()) / 2,
-                                              (Accent.blue() + Window.blue()) / 2));
+    if (ContrastRatio(Tint, Desktop.color(QPalette::Active, QPalette::WindowText)) >= 7.0)
+        Palette.setColor(QPalette::Window, Tint);
     setPalette(Palette);
 }
 

@@ -5,10 +5,11 @@
     portal_settings.py [NAMESPACE KEY VALUE]...
     portal_settings.py --silent
 
-VALUE is "u:NUMBER" or "s:TEXT". Owns org.freedesktop.portal.Desktop and
-answers org.freedesktop.portal.Settings.Read for the settings given, the
-value wrapped in a variant as the portal wraps it, and with the portal's
-NotFound error for any other; with --silent, takes every call and never
+VALUE is "u:NUMBER", "b:true", "b:false" or "s:TEXT". Owns
+org.freedesktop.portal.Desktop and answers org.freedesktop.portal.Settings.Read
+for the settings given, the value wrapped in a variant as the portal wraps it,
+and with the portal's NotFound error for any other, and ReadAll with those of
+the namespaces asked for; with --silent, takes every call and never
 answers, as a portal that hangs. Prints "ready" once it owns the name, and
 "answered NAMESPACE KEY" once it has answered a Read. Each line
 "NAMESPACE KEY VALUE" on its input changes a setting and announces it with
@@ -21,6 +22,10 @@ from gi.repository import Gio, GLib
 INTERFACE = """
 <node>
   <interface name="org.freedesktop.portal.Settings">
+    <method name="ReadAll">
+      <arg type="as" name="namespaces" direction="in"/>
+      <arg type="a{sa{sv}}" name="value" direction="out"/>
+    </method>
     <method name="Read">
       <arg type="s" name="namespace" direction="in"/>
       <arg type="s" name="key" direction="in"/>
@@ -38,7 +43,11 @@ INTERFACE = """
 
 def parse(value):
     kind, _, text = value.partition(":")
-    return GLib.Variant("u", int(text)) if kind == "u" else GLib.Variant("s", text)
+    if kind == "u":
+        return GLib.Variant("u", int(text))
+    if kind == "b":
+        return GLib.Variant("b", text == "true")
+    return GLib.Variant("s", text)
 
 
 def main():
@@ -51,10 +60,18 @@ def main():
     unanswered = []
 
     def on_call(connection, sender, path, interface, method, parameters, invocation):
-        key = tuple(parameters.unpack())
         if silent:
             unanswered.append(invocation)
             return
+        if method == "ReadAll":
+            (namespaces,) = parameters.unpack()
+            found = {}
+            for (namespace, key), value in settings.items():
+                if namespace in namespaces:
+                    found.setdefault(namespace, {})[key] = value
+            invocation.return_value(GLib.Variant("(a{sa{sv}})", (found,)))
+            return
+        key = tuple(parameters.unpack())
         if method == "Read" and key in settings:
             invocation.return_value(GLib.Variant("(v)", (GLib.Variant("v", settings[key]),)))
         else:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The window on a GNOME desktop: the dark or light preference followed from
-// the desktop portal, at the start and as it changes, and GTK left out unless
-// the user names its theme. The
+// The window on a GNOME desktop: the dark or light preference and high
+// contrast followed from the desktop portal, at the start and as they change,
+// and GTK left out unless the user names its theme. The
 // portal is a stand-in of the test's own (portal_settings.py) for each kind
 // of answer, and the real one (xdg-desktop-portal with its GTK backend,
 // reading dconf) as a GNOME session starts it.
@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+
+// How many settings radix asks the portal for: Qt 6.10 and later tell the
+// contrast themselves.
+constexpr int Questions = QT_VERSION >= QT_VERSION_CHECK(6, 10, 0) ? 2 : 4;
 
 class TestDesktop : public QObject
 {
@@ -39,8 +43,9 @@ private:
     // Waits until the stand-in has answered Count questions, then for the
     // program to have handled what came before a question of the test's own.
     bool WaitForAnswers(int Count);
-    // Waits until the window's background is dark, or light; true if it came to be.
-    bool WaitForBackground(const XSession &Session, bool Dark);
+    // Waits until the window's background is Shade: "light" or "dark" (tinted),
+    // or, in high contrast, "white" or "black"; true if it came to be.
+    bool WaitForBackground(const XSession &Session, const QString &Shade);
 
     XSession FSession{"Перевод чисел", "radix"};
     const QString FProgram = DesktopSession::Program();
@@ -115,12 +120,19 @@ bool TestDesktop::WaitForAnswers(int Count)
                                               FRadix.processId());
 }
 
-bool TestDesktop::WaitForBackground(const XSession &Session, bool Dark)
+bool TestDesktop::WaitForBackground(const XSession &Session, const QString &Shade)
 {
+    const auto Is = [&Shade](int Grey) {
+        if (Shade == "white")
+            return Grey >= 250;
+        if (Shade == "black")
+            return Grey <= 5;
+        return Grey > 5 && Grey < 250 && (Grey < 128) == (Shade == "dark");
+    };
     const QDeadlineTimer Deadline(SessionDeadline);
     for (;;) {
         const int Grey = Background(Session);
-        if (Grey >= 0 && (Grey < 128) == Dark)
+        if (Grey >= 0 && Is(Grey))
             return true;
         if (Deadline.hasExpired())
             return false;
@@ -132,32 +144,46 @@ void TestDesktop::followsPreference_data()
 {
     QTest::addColumn<QStringList>("portal"); // NAMESPACE KEY VALUE...; empty: no portal
     QTest::addColumn<QString>("theme");      // QT_QPA_PLATFORMTHEME; null: unset
-    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("shade");      // see WaitForBackground
     QTest::addColumn<bool>("gtk");
 
     QTest::newRow("dark colour scheme")
-        << QStringList{"org.freedesktop.appearance", "color-scheme", "u:1"} << QString() << true
+        << QStringList{"org.freedesktop.appearance", "color-scheme", "u:1"} << QString() << "dark"
         << false;
     QTest::newRow("GNOME's dark theme")
         << QStringList{"org.gnome.desktop.interface", "gtk-theme", "s:Adwaita-dark"} << QString()
-        << true << false;
+        << "dark" << false;
     QTest::newRow("light colour scheme")
-        << QStringList{"org.freedesktop.appearance", "color-scheme", "u:2"} << QString() << false
+        << QStringList{"org.freedesktop.appearance", "color-scheme", "u:2"} << QString() << "light"
         << false;
+    QTest::newRow("high contrast") << QStringList{"org.freedesktop.appearance", "contrast", "u:1"}
+                                   << QString() << "white" << false;
+    QTest::newRow("GNOME's high contrast")
+        << QStringList{"org.gnome.desktop.a11y.interface", "high-contrast", "b:true"} << QString()
+        << "white" << false;
+    QTest::newRow("high contrast, dark")
+        << QStringList{"org.freedesktop.appearance", "contrast",     "u:1",
+                       "org.freedesktop.appearance", "color-scheme", "u:1"}
+        << QString() << "black" << false;
+    QTest::newRow("GNOME's high contrast, inverse theme")
+        << QStringList{"org.gnome.desktop.a11y.interface", "high-contrast", "b:true",
+                       "org.gnome.desktop.interface",      "gtk-theme",     "s:HighContrastInverse"}
+        << QString() << "black" << false;
     // A portal that takes the question and never answers: the window does not wait.
-    QTest::newRow("portal hanging") << QStringList{"--silent"} << QString() << false << false;
+    QTest::newRow("portal hanging") << QStringList{"--silent"} << QString() << "light" << false;
     // No stand-in; where the real portal is installed the bus starts it, but
     // it has no backend for this session's desktop. It then keeps the name,
     // so the stand-in's rows come first.
-    QTest::newRow("no portal answering") << QStringList() << QString() << false << false;
-    QTest::newRow("GTK theme named") << QStringList() << "gtk3" << false << true;
+    QTest::newRow("no portal answering") << QStringList() << QString() << "light" << false;
+    QTest::newRow("GTK theme named") << QStringList() << "gtk3"
+                                     << "light" << true;
 }
 
 void TestDesktop::followsPreference()
 {
     QFETCH(QStringList, portal);
     QFETCH(QString, theme);
-    QFETCH(bool, dark);
+    QFETCH(QString, shade);
     QFETCH(bool, gtk);
 
     if (!portal.isEmpty())
@@ -171,11 +197,11 @@ void TestDesktop::followsPreference()
     // be shown or (below) to be painted.
     QVERIFY2(Started.elapsed() < 10000, qPrintable(QString::number(Started.elapsed())));
 
-    QVERIFY2(WaitForBackground(FSession, dark), dark ? "never dark" : "never light");
-    // A stand-in that answers has answered both questions, and the answers are in.
+    QVERIFY2(WaitForBackground(FSession, shade), qPrintable("never " + shade));
+    // A stand-in that answers has answered every question, and the answers are in.
     if (!portal.isEmpty() && portal.first() != "--silent") {
-        QVERIFY2(WaitForAnswers(2), "the portal's answers did not come");
-        QVERIFY2(WaitForBackground(FSession, dark), "changed after the answers");
+        QVERIFY2(WaitForAnswers(Questions), "the portal's answers did not come");
+        QVERIFY2(WaitForBackground(FSession, shade), "changed after the answers");
     }
     QCOMPARE(HasMapped(FRadix, "libgtk-3.so"), gtk);
 }
@@ -183,52 +209,78 @@ void TestDesktop::followsPreference()
 void TestDesktop::followsChange_data()
 {
     QTest::addColumn<QString>("setting"); // NAMESPACE KEY
-    QTest::addColumn<QString>("light");
-    QTest::addColumn<QString>("dark");
+    QTest::addColumn<QString>("light");   // its value for the light window at the start
+    QTest::addColumn<QString>("changed"); // and the value it changes to
+    QTest::addColumn<QString>("shade");   // which the window then shows
 
     QTest::newRow("colour scheme") << "org.freedesktop.appearance color-scheme"
                                    << "u:2"
-                                   << "u:1";
+                                   << "u:1"
+                                   << "dark";
     QTest::newRow("GNOME's theme") << "org.gnome.desktop.interface gtk-theme"
                                    << "s:Adwaita"
-                                   << "s:Adwaita-dark";
+                                   << "s:Adwaita-dark"
+                                   << "dark";
+    QTest::newRow("contrast") << "org.freedesktop.appearance contrast"
+                              << "u:0"
+                              << "u:1"
+                              << "white";
+    QTest::newRow("GNOME's high contrast") << "org.gnome.desktop.a11y.interface high-contrast"
+                                           << "b:false"
+                                           << "b:true"
+                                           << "white";
 }
 
-// Light to dark and back while the window is open, as the desktop announces it.
+// From light and back while the window is open, as the desktop announces it.
 void TestDesktop::followsChange()
 {
     QFETCH(QString, setting);
     QFETCH(QString, light);
-    QFETCH(QString, dark);
+    QFETCH(QString, changed);
+    QFETCH(QString, shade);
 
     QVERIFY(StartPortal(setting.split(' ') << light));
     QVERIFY2(StartRadix(FSession), "no window");
-    QVERIFY2(WaitForAnswers(2), "the portal's answers did not come");
-    QVERIFY2(WaitForBackground(FSession, false), "not light at the start");
+    QVERIFY2(WaitForAnswers(Questions), "the portal's answers did not come");
+    QVERIFY2(WaitForBackground(FSession, "light"), "not light at the start");
 
-    FPortal.write((setting + ' ' + dark + '\n').toUtf8());
-    QVERIFY2(WaitForBackground(FSession, true), "did not turn dark");
+    FPortal.write((setting + ' ' + changed + '\n').toUtf8());
+    QVERIFY2(WaitForBackground(FSession, shade), qPrintable("did not turn " + shade));
     FPortal.write((setting + ' ' + light + '\n').toUtf8());
-    QVERIFY2(WaitForBackground(FSession, false), "did not turn light again");
+    QVERIFY2(WaitForBackground(FSession, "light"), "did not turn light again");
 }
 
 void TestDesktop::followsRealPortal_data()
 {
-    QTest::addColumn<QString>("scheme"); // GNOME's color-scheme in dconf, at the start
-    QTest::addColumn<QString>("other");  // and what the user switches to
-    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("key");   // GNOME's setting, in dconf
+    QTest::addColumn<QString>("start"); // its value at the start
+    QTest::addColumn<QString>("other"); // and what the user switches to
+    QTest::addColumn<QString>("shade"); // the window's at the start
+    QTest::addColumn<QString>("then");  // and after the switch
 
-    QTest::newRow("prefer-dark") << "prefer-dark"
-                                 << "default" << true;
-    QTest::newRow("default") << "default"
-                             << "prefer-dark" << false;
+    const QString Scheme = "/org/gnome/desktop/interface/color-scheme";
+    const QString HighContrast = "/org/gnome/desktop/a11y/interface/high-contrast";
+    QTest::newRow("prefer-dark") << Scheme << "'prefer-dark'"
+                                 << "'default'"
+                                 << "dark"
+                                 << "light";
+    QTest::newRow("default") << Scheme << "'default'"
+                             << "'prefer-dark'"
+                             << "light"
+                             << "dark";
+    QTest::newRow("high contrast") << HighContrast << "true"
+                                   << "false"
+                                   << "white"
+                                   << "light";
 }
 
 void TestDesktop::followsRealPortal()
 {
-    QFETCH(QString, scheme);
+    QFETCH(QString, key);
+    QFETCH(QString, start);
     QFETCH(QString, other);
-    QFETCH(bool, dark);
+    QFETCH(QString, shade);
+    QFETCH(QString, then);
 
     if (!QFile::exists("/usr/libexec/xdg-desktop-portal") ||
         !QFile::exists("/usr/libexec/xdg-desktop-portal-gtk"))
@@ -241,21 +293,18 @@ void TestDesktop::followsRealPortal()
     QVERIFY(
         Own.Run("dbus-update-activation-environment",
                 {"DISPLAY=" + Own.Environment().value("DISPLAY"), "XDG_CURRENT_DESKTOP=GNOME"}));
-    const auto Choose = [&](const QString &Scheme) {
-        return Own
-            .Run("dconf",
-                 {"write", "/org/gnome/desktop/interface/color-scheme", "'" + Scheme + "'"})
-            .has_value();
+    const auto Choose = [&](const QString &Value) {
+        return Own.Run("dconf", {"write", key, Value}).has_value();
     };
-    QVERIFY(Choose(scheme));
+    QVERIFY(Choose(start));
 
     QVERIFY2(StartRadix(Own), "no window");
-    QVERIFY2(WaitForBackground(Own, dark), "the preference at the start was not followed");
+    QVERIFY2(WaitForBackground(Own, shade), "the preference at the start was not followed");
     // The user switches, and back: the window follows each way.
     QVERIFY(Choose(other));
-    QVERIFY2(WaitForBackground(Own, !dark), "the switch was not followed");
-    QVERIFY(Choose(scheme));
-    QVERIFY2(WaitForBackground(Own, dark), "the switch back was not followed");
+    QVERIFY2(WaitForBackground(Own, then), "the switch was not followed");
+    QVERIFY(Choose(start));
+    QVERIFY2(WaitForBackground(Own, shade), "the switch back was not followed");
     QVERIFY(!HasMapped(FRadix, "libgtk-3.so"));
     EndProcess(FRadix);
 }

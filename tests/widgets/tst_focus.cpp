@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The focus always shows: a ring at least 2 px wide around the focused
 // control, at least 3:1 against the window around it (WCAG 2.2's focus
-// appearance), in the classic style and in Fusion, light and dark.
+// appearance), in the classic style and in Fusion, light, dark and high
+// contrast.
+#include "Contrast.h"
 #include "Unit1.h"
 #include "support/Form1Fixture.h"
 #include "support/OffscreenMain.h"
@@ -9,27 +11,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
-
-#include <algorithm>
-#include <cmath>
-
-namespace {
-// WCAG's relative luminance, and the contrast ratio of two colours.
-double Luminance(QColor Colour)
-{
-    const auto Linear = [](double C) {
-        return C <= 0.03928 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * Linear(Colour.redF()) + 0.7152 * Linear(Colour.greenF()) +
-           0.0722 * Linear(Colour.blueF());
-}
-
-double Contrast(QColor A, QColor B)
-{
-    const double First = Luminance(A), Second = Luminance(B);
-    return (std::max(First, Second) + 0.05) / (std::min(First, Second) + 0.05);
-}
-} // namespace
 
 class TestFocus : public Form1Fixture
 {
@@ -51,26 +32,30 @@ void TestFocus::cleanup()
 void TestFocus::ringShows_data()
 {
     QTest::addColumn<QString>("style");
-    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QPalette>("palette"); // the application's; empty: the one it has
     QTest::addColumn<QString>("control");
 
     for (const char *Style : {"Windows", "Fusion"})
-        for (const bool Dark : {false, true})
+        for (const auto &[Name, Palette] :
+             {std::pair{"light", QPalette()},
+              std::pair{"dark", QPalette(QColor(0x45, 0x45, 0x45), QColor(0x35, 0x35, 0x35))},
+              std::pair{"high contrast", QPalette(Qt::white, Qt::white)},
+              std::pair{"high contrast, dark", QPalette(Qt::black, Qt::black)}})
             for (const char *Control : {"Edit1", "Button1"})
-                QTest::addRow("%s, %s, %s", Style, Dark ? "dark" : "light", Control)
-                    << Style << Dark << Control;
+                QTest::addRow("%s, %s, %s", Style, Name, Control) << Style << Palette << Control;
 }
 
 void TestFocus::ringShows()
 {
     QFETCH(QString, style);
-    QFETCH(bool, dark);
+    QFETCH(QPalette, palette);
     QFETCH(QString, control);
 
     QApplication::setStyle(style);
-    if (dark) {
-        QApplication::setPalette(QPalette(QColor(0x45, 0x45, 0x45), QColor(0x35, 0x35, 0x35)));
-        QTRY_VERIFY(Form1->palette().color(QPalette::Window).lightness() < 128);
+    if (palette != QPalette()) {
+        QApplication::setPalette(palette);
+        QTRY_COMPARE(Form1->Label1->palette().color(QPalette::WindowText),
+                     palette.color(QPalette::WindowText));
     }
     QWidget *Focused = Form1->findChild<QWidget *>(control);
     // Tabbed to from another control: the style, set after the window was
@@ -94,11 +79,11 @@ void TestFocus::ringShows()
         const QColor Around = Shot.pixelColor(Edge.From + 4 * Edge.Outwards);
         for (int Step = 1; Step <= 2; ++Step) {
             const QColor Ring = Shot.pixelColor(Edge.From + Step * Edge.Outwards);
-            QVERIFY2(Contrast(Ring, Around) >= 3.0,
+            QVERIFY2(ContrastRatio(Ring, Around) >= 3.0,
                      qPrintable(QStringLiteral("%1 against %2 at %3 px out: %4:1")
                                     .arg(Ring.name(), Around.name())
                                     .arg(Step)
-                                    .arg(Contrast(Ring, Around), 0, 'f', 2)));
+                                    .arg(ContrastRatio(Ring, Around), 0, 'f', 2)));
         }
     }
 }

@@ -54,6 +54,7 @@ private slots:
     void pressBringsResultIntoView_data();
     void pressBringsResultIntoView();
 
+    void followsPaletteChange_data();
     void followsPaletteChange();
 
 private:
@@ -529,25 +530,44 @@ void TestForm1::pressBringsResultIntoView()
     QVERIFY2(Form1->ScrollBox()->viewport()->rect().contains(Shown), "the result is out of view");
 }
 
+void TestForm1::followsPaletteChange_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("accent");
+    QTest::addColumn<QColor>("background"); // as the window shows it
+
+    // Tinted halfway towards the accent colour.
+    QTest::newRow("dark") << QColor(32, 32, 32) << QColor(Qt::white) << QColor(0, 0, 128)
+                          << QColor(16, 16, 80);
+    // A tint would leave the text at 5:1: the window keeps its own colour.
+    QTest::newRow("high contrast")
+        << QColor(Qt::white) << QColor(Qt::black) << QColor(Qt::black) << QColor(Qt::white);
+}
+
 void TestForm1::followsPaletteChange()
 {
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    QFETCH(QColor, accent);
+    QFETCH(QColor, background);
+
     const QPalette Original = QApplication::palette();
     const auto Background = [] {
         return Form1->grab().toImage().pixelColor(Form1->Label2->mapTo(Form1, QPoint(1, 6)));
     };
     const QColor Before = Background();
 
-    QPalette Dark = Original;
-    Dark.setColor(QPalette::Highlight, QColor(0, 0, 128));
-    Dark.setColor(QPalette::Window, QColor(32, 32, 32));
-    Dark.setColor(QPalette::WindowText, Qt::white);
-    QApplication::setPalette(Dark);
-    const QColor Expected(16, 16, 80);
-    QTRY_COMPARE(Form1->palette().color(QPalette::Inactive, QPalette::Window), Expected);
-    QCOMPARE(Form1->palette().color(QPalette::Active, QPalette::Window), Expected);
-    QCOMPARE(Background(), Expected);
+    QPalette Changed = Original;
+    Changed.setColor(QPalette::Highlight, accent);
+    Changed.setColor(QPalette::Window, window);
+    Changed.setColor(QPalette::WindowText, text);
+    QApplication::setPalette(Changed);
+    QTRY_COMPARE(Form1->palette().color(QPalette::Inactive, QPalette::Window), background);
+    QCOMPARE(Form1->palette().color(QPalette::Active, QPalette::Window), background);
+    QCOMPARE(Background(), background);
     QVERIFY(Background() != Before);
-    QCOMPARE(Form1->Label1->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(Form1->Label1->palette().color(QPalette::WindowText), text);
 
     QApplication::setPalette(Original);
     QTRY_COMPARE(Background(), Before);
