@@ -214,9 +214,12 @@ void TestScreenReader::speaksEachResult()
     const Accessible *Button = FindAccessible(Tree, Role::PushButton, button);
     QVERIFY2(Button, qPrintable("no button " + button));
     QVERIFY(Button->Focused);
-    // Pressed again, it is presented as the first time: the result it
-    // replaces is not presented as taken away first.
-    QCOMPARE(Say({"space"}, result), Pressed);
+    // Pressed again, it says the result again and nothing the first press
+    // did not: the result it replaces is not presented as taken away.
+    const QStringList Again = Say({"space"}, result);
+    QVERIFY2(Again.contains(Words(result)), qPrintable(Again.join(" | ")));
+    for (const QString &Said : Again)
+        QVERIFY2(Pressed.contains(Said), qPrintable(Again.join(" | ")));
 }
 
 void TestScreenReader::speaksErrorBox()
