@@ -312,6 +312,34 @@ void TForm::ApplyOuterSize()
     if (size() == FPlacedSize)
         resize(FOuterSize.shrunkBy(Frame));
     KeepToScreen(Frame);
+    FGivenSize = size();
+}
+
+// The scale of the window's screen is watched, whichever screen it is on.
+void TForm::WatchScale(QScreen *Screen)
+{
+    if (!FScaleWatch)
+        connect(windowHandle(), &QWindow::screenChanged, this, &TForm::WatchScale);
+    disconnect(FScaleWatch);
+    // Queued: Qt gives the screen its new geometry after telling of the scale.
+    FScaleWatch = connect(Screen, &QScreen::logicalDotsPerInchChanged, this, &TForm::ScaleChanged,
+                          Qt::QueuedConnection);
+}
+
+// A new scale (Xft/DPI over XSETTINGS, say): the window, where it stands, is
+// as it would start at that scale: its designed outer size, unless the user
+// has resized it, kept to the screen. Qt 6.4 scales the contents but leaves
+// the window at its size in device pixels, and the form's geometry as it
+// was: the window is given its size, and the form its place.
+void TForm::ScaleChanged()
+{
+    QWindow *Window = windowHandle();
+    const QMargins Frame = Window->frameMargins();
+    const QSize Size = size() == FGivenSize ? FOuterSize.shrunkBy(Frame) : size();
+    // One request for both, as the window manager may take two in any order.
+    setGeometry(Fitted(QRect(Window->framePosition(), Size.grownBy(Frame))).marginsRemoved(Frame));
+    FGivenSize = size();
+    update();
 }
 
 // Where the window, frame included, does not fit the free area of its screen
@@ -319,16 +347,21 @@ void TForm::ApplyOuterSize()
 // larger than the area: the contents scroll. A window that fits stays as it is.
 void TForm::KeepToScreen(const QMargins &Frame)
 {
-    const QScreen *Screen = QGuiApplication::screenAt(pos());
-    const QRect Area = (Screen ? Screen : screen())->availableGeometry();
-    QRect Outer(pos(), size().grownBy(Frame));
-    Outer.setSize(Outer.size().boundedTo(Area.size()));
-    Outer.moveLeft(qBound(Area.left(), Outer.left(), Area.right() + 1 - Outer.width()));
-    Outer.moveTop(qBound(Area.top(), Outer.top(), Area.bottom() + 1 - Outer.height()));
+    const QRect Outer = Fitted(QRect(pos(), size().grownBy(Frame)));
     if (Outer.size() != size().grownBy(Frame))
         resize(Outer.size().shrunkBy(Frame));
     if (Outer.topLeft() != pos())
         move(Outer.topLeft());
+}
+
+QRect TForm::Fitted(QRect Outer) const
+{
+    const QScreen *Screen = QGuiApplication::screenAt(Outer.topLeft());
+    const QRect Area = (Screen ? Screen : screen())->availableGeometry();
+    Outer.setSize(Outer.size().boundedTo(Area.size()));
+    Outer.moveLeft(qBound(Area.left(), Outer.left(), Area.right() + 1 - Outer.width()));
+    Outer.moveTop(qBound(Area.top(), Outer.top(), Area.bottom() + 1 - Outer.height()));
+    return Outer;
 }
 
 // The control, with the label that names it (its buddy), scrolls just into
@@ -361,6 +394,10 @@ bool TForm::event(QEvent *Event)
     // The frame is known when the window is shown, or once the window manager
     // has put it around the window and moved it.
     case QEvent::Show:
+        if (!FScaleWatch)
+            WatchScale(windowHandle()->screen());
+        ApplyOuterSize();
+        break;
     case QEvent::Move:
         ApplyOuterSize();
         break;

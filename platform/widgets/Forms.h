@@ -60,7 +60,11 @@ private:
     void UpdateScrollRange();
     void ApplyOuterSize();
     void KeepToScreen(const QMargins &Frame);
+    // Outer, moved the least and made no larger than the free area of its screen.
+    QRect Fitted(QRect Outer) const;
     void ShowWhole(const QWidget *Control);
+    void WatchScale(QScreen *Screen);
+    void ScaleChanged();
 
     QScrollArea *FScrollBox = nullptr;
     // Around the control that has the focus.
@@ -69,6 +73,9 @@ private:
     // The size given before the window was shown.
     QSize FPlacedSize;
     bool FOuterSizeApplied = false;
+    // The size the form last gave itself: the user has not resized it since.
+    QSize FGivenSize;
+    QMetaObject::Connection FScaleWatch;
 };
 
 // The application: owns its forms, runs the message loop and shows the errors

@@ -214,10 +214,10 @@ void TestScreenReader::speaksEachResult()
     const Accessible *Button = FindAccessible(Tree, Role::PushButton, button);
     QVERIFY2(Button, qPrintable("no button " + button));
     QVERIFY(Button->Focused);
-    // Pressed again, it says the result again and nothing the first press
-    // did not: the result it replaces is not presented as taken away.
-    const QStringList Again = Say({"space"}, result);
-    QVERIFY2(Again.contains(Words(result)), qPrintable(Again.join(" | ")));
+    // Pressed again, it says nothing the first press did not (Orca 43 says
+    // the result again, Orca 48 only the key): the result it replaces is not
+    // presented as taken away.
+    const QStringList Again = Say({"space"}, result, 3);
     for (const QString &Said : Again)
         QVERIFY2(Pressed.contains(Said), qPrintable(Again.join(" | ")));
 }
