@@ -12,6 +12,8 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <memory>
+
 class TestFocus : public Form1Fixture
 {
     Q_OBJECT
@@ -20,12 +22,17 @@ private slots:
     void ringShows_data();
     void ringShows();
     void cleanup();
+
+private:
+    // The style under test, given to the window and its controls alone: the
+    // application's stays as it started.
+    std::unique_ptr<QStyle> FStyle;
 };
 
 void TestFocus::cleanup()
 {
     Form1Fixture::cleanup();
-    QApplication::setStyle(QStringLiteral("Windows"));
+    FStyle.reset();
     QApplication::setPalette(QPalette());
 }
 
@@ -51,7 +58,10 @@ void TestFocus::ringShows()
     QFETCH(QPalette, palette);
     QFETCH(QString, control);
 
-    QApplication::setStyle(style);
+    FStyle.reset(QStyleFactory::create(style));
+    Form1->setStyle(FStyle.get());
+    for (QWidget *Widget : Form1->findChildren<QWidget *>())
+        Widget->setStyle(FStyle.get());
     if (palette != QPalette()) {
         QApplication::setPalette(palette);
         QTRY_COMPARE(Form1->Label1->palette().color(QPalette::WindowText),
