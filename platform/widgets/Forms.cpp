@@ -117,6 +117,7 @@ TApplication::TApplication(int &Argc, char **Argv)
 {
     Application = this;
     QAccessible::installFactory(ErrorBoxAccessible);
+    QAccessible::installFactory(EditAccessible);
     FToolkitWords = new QTranslator(this);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "StdCtrls.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,6 +23,128 @@ public:
 
 private:
     int FBound;
+};
+
+// A line edit's text, selection and caret, as Qt's own interface gives them,
+// worked through the edit's public API; an edit made through it is an edit
+// as typed: undoable, and refused whole past the bound.
+class TEditAccessible : public QAccessibleWidget,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface
+{
+public:
+    explicit TEditAccessible(TEdit *Edit) : QAccessibleWidget(Edit, QAccessible::EditableText)
+    {
+        addControllingSignal(QStringLiteral("textChanged(QString)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    QString text(QAccessible::Text Kind) const override
+    {
+        if (Kind == QAccessible::Value && !Edit()->text().isEmpty())
+            return Edit()->displayText();
+        return QAccessibleWidget::text(Kind);
+    }
+
+    void setText(QAccessible::Text Kind, const QString &Text) override
+    {
+        if (Kind == QAccessible::Value)
+            replaceText(0, characterCount(), Text);
+        else
+            QAccessibleWidget::setText(Kind, Text);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State State = QAccessibleWidget::state();
+        State.readOnly = Edit()->isReadOnly();
+        State.editable = !State.readOnly;
+        State.passwordEdit = Edit()->echoMode() != QLineEdit::Normal;
+        State.selectableText = true;
+        return State;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType Type) override
+    {
+        if (Type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (Type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(Type);
+    }
+
+    void selection(int Index, int *Start, int *End) const override
+    {
+        *Start = Index == 0 && Edit()->hasSelectedText() ? Edit()->selectionStart() : 0;
+        *End = Index == 0 && Edit()->hasSelectedText() ? Edit()->selectionEnd() : 0;
+    }
+    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int Start, int End) override { setSelection(0, Start, End); }
+    void removeSelection(int Index) override
+    {
+        if (Index == 0)
+            Edit()->deselect();
+    }
+    void setSelection(int Index, int Start, int End) override
+    {
+        if (Index == 0)
+            Edit()->setSelection(Start, End - Start);
+    }
+    int cursorPosition() const override { return Edit()->cursorPosition(); }
+    void setCursorPosition(int Position) override { Edit()->setCursorPosition(Position); }
+    QString text(int Start, int End) const override
+    {
+        return Edit()->displayText().mid(Start, End - Start);
+    }
+    int characterCount() const override { return int(Edit()->displayText().size()); }
+
+    // Measured from the caret, which the edit places where the text is
+    // drawn, scrolled too: its rectangle is centred on it.
+    QRect characterRect(int Offset) const override
+    {
+        const QString Text = Edit()->displayText();
+        if (Offset < 0 || Offset >= Text.size())
+            return {};
+        const QFontMetrics Metrics(Edit()->font());
+        const QRect Caret = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int Left = Caret.left() + Caret.width() / 2 +
+                         Metrics.horizontalAdvance(Text.left(Offset)) -
+                         Metrics.horizontalAdvance(Text.left(Edit()->cursorPosition()));
+        return {Edit()->mapToGlobal(QPoint(Left, Caret.top())),
+                QSize(Metrics.horizontalAdvance(Text.mid(Offset, 1)), Metrics.height())};
+    }
+    int offsetAtPoint(const QPoint &Point) const override
+    {
+        return Edit()->cursorPositionAt(Edit()->mapFromGlobal(Point));
+    }
+    void scrollToSubstring(int Start, int End) override
+    {
+        Edit()->setCursorPosition(End);
+        Edit()->setCursorPosition(Start);
+    }
+    // A plain text: one run, all of it, with no attributes.
+    QString attributes(int, int *Start, int *End) const override
+    {
+        *Start = 0;
+        *End = characterCount();
+        return {};
+    }
+
+    void deleteText(int Start, int End) override { replaceText(Start, End, {}); }
+    void insertText(int Offset, const QString &Text) override { replaceText(Offset, Offset, Text); }
+    void replaceText(int Start, int End, const QString &Text) override
+    {
+        if (Edit()->isReadOnly())
+            return;
+        Edit()->setSelection(Start, End - Start);
+        if (Text.isEmpty())
+            Edit()->del();
+        else
+            Edit()->insert(Text);
+    }
+
+private:
+    TEdit *Edit() const { return static_cast<TEdit *>(widget()); }
 };
 
 // What every copy does: nothing at all for an empty text, so that the
@@ -130,6 +253,12 @@ void TEdit::focusInEvent(QFocusEvent *Event)
     default:
         selectAll();
     }
+}
+
+QAccessibleInterface *EditAccessible(const QString &, QObject *Object)
+{
+    auto *Edit = qobject_cast<TEdit *>(Object);
+    return Edit ? new TEditAccessible(Edit) : nullptr;
 }
 
 TButton::TButton(QWidget *Parent) : QPushButton(Parent)

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QAccessibleInterface;
 class QMenu;
 
 // A static text line that sizes itself to its text, on one line, with the
@@ -79,6 +80,13 @@ protected:
 private:
     QTimer FRefusal;
 };
+
+// The entry's accessible interface, for Qt's accessibility factory: Qt's own
+// (Qt 6.4, 6.8, 6.11) reports the runs of the text's attributes one
+// character long and empty, and Orca, which speaks a line from those runs,
+// then says part of the number when the focus comes back to the entry. This
+// one reports the whole text as one run.
+QAccessibleInterface *EditAccessible(const QString &ClassName, QObject *Object);
 
 // A push button that is never a default button. While it has the focus,
 // Space clicks it whatever modifier is held, as every Qt button; Enter clicks

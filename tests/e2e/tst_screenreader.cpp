@@ -25,6 +25,8 @@ private slots:
 
     void speaksEachResult_data();
     void speaksEachResult();
+    void speaksEntryText_data();
+    void speaksEntryText();
     void speaksErrorBox();
 
 private:
@@ -220,6 +222,41 @@ void TestScreenReader::speaksEachResult()
     const QStringList Again = Say({"space"}, result, 3);
     for (const QString &Said : Again)
         QVERIFY2(Pressed.contains(Said), qPrintable(Again.join(" | ")));
+}
+
+void TestScreenReader::speaksEntryText_data()
+{
+    QTest::addColumn<QStringList>("away"); // from the entry to a button
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("back"); // to the entry again
+
+    QTest::newRow("Shift+Tab from a button") << QStringList{"Tab"} << "2-ая система"
+                                             << "shift+Tab";
+    QTest::newRow("Tab round the window") << QStringList{"Tab", "Tab", "Tab"} << "16-ая система"
+                                          << "Tab";
+}
+
+// Orca speaks the entry's line from the runs of its text's attributes: a
+// run that did not cover the whole text would have it say part of the
+// number, as if that were what the entry held.
+void TestScreenReader::speaksEntryText()
+{
+    QFETCH(QStringList, away);
+    QFETCH(QString, button);
+    QFETCH(QString, back);
+
+    QVERIFY2(StartRadix("255"), "no window presented");
+    const QStringList Away = Say(away, button);
+    QVERIFY2(Away.join('|').contains(Words(button)), qPrintable(Away.join(" | ")));
+    // The entry is presented whole once Orca has given its description.
+    const QStringList Said = Say({back}, "шестнадцатеричное");
+    const QStringList Spoken = Said.join(' ').split(' ');
+    QVERIFY2(Spoken.contains("255"), qPrintable(Said.join(" | ")));
+    for (const QString &Word : Spoken) {
+        bool Number = false;
+        Word.toInt(&Number);
+        QVERIFY2(!Number || Word == "255", qPrintable(Said.join(" | ")));
+    }
 }
 
 void TestScreenReader::speaksErrorBox()

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The entry's bound: what would pass it is refused whole, and what stays
-// within it is pasted, undone and redone by Qt's own keys and menu.
+// within it is pasted, undone and redone by Qt's own keys and menu; an
+// assistive technology's edit is held to the same bound.
 #include "Unit1.h"
 #include "support/Form1Fixture.h"
 #include "support/OffscreenMain.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-enum class Way { Keys, Menu };
+// By the keys, by the context menu, or (a paste only) by an assistive
+// technology that puts the clipboard's text in place of the selection.
+enum class Way { Keys, Menu, ScreenReader };
 
 constexpr int Bound = TEdit::MaxLength;
 } // namespace
@@ -39,6 +43,15 @@ private:
 bool TestEntry::Do(QKeySequence::StandardKey Key, Way How)
 {
     TEdit *Edit = Form1->Edit1;
+    if (How == Way::ScreenReader) {
+        QAccessibleInterface *Entry = QAccessible::queryAccessibleInterface(Edit);
+        if (Key != QKeySequence::Paste || !Entry || !Entry->editableTextInterface())
+            return false;
+        const int Start = Edit->hasSelectedText() ? Edit->selectionStart() : Edit->cursorPosition();
+        Entry->editableTextInterface()->replaceText(Start, Start + int(Edit->selectedText().size()),
+                                                    QApplication::clipboard()->text());
+        return true;
+    }
     if (How == Way::Keys) {
         const bool Possible = Key == QKeySequence::Undo   ? Edit->isUndoAvailable()
                               : Key == QKeySequence::Redo ? Edit->isRedoAvailable()
@@ -80,7 +93,8 @@ void TestEntry::refusesWhatPassesBound_data()
     QTest::addColumn<bool>("accepted");
 
     const QString Full(Bound, '7');
-    for (const auto &[Name, How] : {std::pair("keys", Way::Keys), std::pair("menu", Way::Menu)}) {
+    for (const auto &[Name, How] : {std::pair("keys", Way::Keys), std::pair("menu", Way::Menu),
+                                    std::pair("screen reader", Way::ScreenReader)}) {
         const QByteArray Suffix = QByteArray(", ") + Name;
         QTest::newRow("empty, to the bound" + Suffix) << "" << 0 << 0 << Full << How << true;
         QTest::newRow("empty, one past" + Suffix)
