@@ -316,30 +316,36 @@ void TForm::ApplyOuterSize()
     FGivenSize = size();
 }
 
-// The scale of the window's screen is watched, whichever screen it is on.
+// The scale of the window's screen is watched, whichever screen it is on:
+// the screen's geometry, counted in the window's pixels, changes with it.
+// Qt 6.4 tells a new scale to the screen alone, and 6.8 and 6.11 do not
+// tell it as a new logical resolution.
 void TForm::WatchScale(QScreen *Screen)
 {
     if (!FScaleWatch)
         connect(windowHandle(), &QWindow::screenChanged, this, &TForm::WatchScale);
     disconnect(FScaleWatch);
-    // Queued: Qt gives the screen its new geometry after telling of the scale.
-    FScaleWatch = connect(Screen, &QScreen::logicalDotsPerInchChanged, this, &TForm::ScaleChanged,
+    // Queued: the window has its new scale once the screen has told of it.
+    FScaleWatch = connect(Screen, &QScreen::geometryChanged, this, &TForm::ScaleChanged,
                           Qt::QueuedConnection);
 }
 
 // A new scale (Xft/DPI over XSETTINGS, say): the window, where it stands, is
 // as it would start at that scale: its designed outer size, unless the user
-// has resized it, kept to the screen. Qt 6.4 scales the contents but leaves
-// the window at its size in device pixels, and the form's geometry as it
-// was: the window is given its size, and the form its place.
+// has resized it, kept to the screen. Qt (6.4, 6.8, 6.11) scales the
+// contents but leaves the window at its size in device pixels, while the
+// form keeps its size in its own: the size is asked of the window itself,
+// which takes it in device pixels at the new scale.
 void TForm::ScaleChanged()
 {
     QWindow *Window = windowHandle();
     const QMargins Frame = Window->frameMargins();
     const QSize Size = size() == FGivenSize ? FOuterSize.shrunkBy(Frame) : size();
     // One request for both, as the window manager may take two in any order.
-    setGeometry(Fitted(QRect(Window->framePosition(), Size.grownBy(Frame))).marginsRemoved(Frame));
-    FGivenSize = size();
+    const QRect Geometry =
+        Fitted(QRect(Window->framePosition(), Size.grownBy(Frame))).marginsRemoved(Frame);
+    Window->setGeometry(Geometry);
+    FGivenSize = Geometry.size();
     update();
 }
 

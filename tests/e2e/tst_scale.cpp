@@ -42,9 +42,6 @@ void TestScale::initTestCase()
 {
     if (QStandardPaths::findExecutable("xsettingsd").isEmpty())
         QSKIP("xsettingsd is not installed");
-    if (QT_VERSION >= QT_VERSION_CHECK(6, 5, 0))
-        QSKIP("the window follows a new scale live on Qt 6.4 only so far: on Qt 6.8 and 6.11 "
-              "it keeps its size (issue 35)");
     QVERIFY(FDir.isValid());
     const QString Failure = FSession.Start();
     QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
