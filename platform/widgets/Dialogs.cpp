@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Dialogs.h"
 
+#include "FocusRing.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
@@ -101,6 +103,11 @@ TErrorBox::TErrorBox(QWidget *Owner, const QString &Caption, const QString &Text
     QPushButton *Ok = Buttons->button(QDialogButtonBox::Ok);
     Ok->setDefault(true);
     Ok->setFocus();
+    // The ring around the button is drawn on the button's row, which has
+    // room for it above and below.
+    new TFocusRing(this);
+    const int Ring = style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, Ok);
+    Buttons->setContentsMargins(0, Ring, 0, Ring);
 
     // Ctrl+C copies the message, as in every message box; a selection in
     // the text, where it has the focus, takes the key first.

@@ -6,6 +6,7 @@
 #include "DesktopAppearance.h"
 #include "Dialogs.h"
 #include "DisplayCheck.h"
+#include "FocusRing.h"
 #include "QtOptions.h"
 #include "SessionEnd.h"
 #include "StdCtrls.h"
@@ -14,7 +15,6 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QFile>
-#include <QFocusFrame>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMetaMethod>
@@ -202,7 +202,7 @@ void TForm::Loaded()
     BindControls();
     for (QWidget *Control : Controls())
         Control->installEventFilter(this);
-    FFocusFrame = new QFocusFrame(ClientArea);
+    new TFocusRing(this);
     UpdateScrollRange();
 }
 
@@ -422,7 +422,6 @@ bool TForm::eventFilter(QObject *Watched, QEvent *Event)
         UpdateScrollRange();
         break;
     case QEvent::FocusIn:
-        FFocusFrame->setWidget(static_cast<QWidget *>(Watched));
         ShowWhole(static_cast<QWidget *>(Watched));
         break;
     default:

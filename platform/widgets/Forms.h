@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QFocusFrame>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollArea>
@@ -67,8 +66,6 @@ private:
     void ScaleChanged();
 
     QScrollArea *FScrollBox = nullptr;
-    // Around the control that has the focus.
-    QFocusFrame *FFocusFrame = nullptr;
     QSize FOuterSize;
     // The size given before the window was shown.
     QSize FPlacedSize;

@@ -2,12 +2,15 @@
 // The focus always shows: a ring at least 2 px wide around the focused
 // control, at least 3:1 against the window around it (WCAG 2.2's focus
 // appearance), in the classic style and in Fusion, light, dark and high
-// contrast.
+// contrast; in the error box too.
 #include "Contrast.h"
+#include "Dialogs.h"
 #include "Unit1.h"
 #include "support/Form1Fixture.h"
 #include "support/OffscreenMain.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -40,7 +43,7 @@ void TestFocus::ringShows_data()
 {
     QTest::addColumn<QString>("style");
     QTest::addColumn<QPalette>("palette"); // the application's; empty: the one it has
-    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("control");  // the form's, or the error box's button
 
     for (const char *Style : {"Windows", "Fusion"})
         for (const auto &[Name, Palette] :
@@ -48,7 +51,7 @@ void TestFocus::ringShows_data()
               std::pair{"dark", QPalette(QColor(0x45, 0x45, 0x45), QColor(0x35, 0x35, 0x35))},
               std::pair{"high contrast", QPalette(Qt::white, Qt::white)},
               std::pair{"high contrast, dark", QPalette(Qt::black, Qt::black)}})
-            for (const char *Control : {"Edit1", "Button1"})
+            for (const char *Control : {"Edit1", "Button1", "error box OK"})
                 QTest::addRow("%s, %s, %s", Style, Name, Control) << Style << Palette << Control;
 }
 
@@ -59,23 +62,32 @@ void TestFocus::ringShows()
     QFETCH(QString, control);
 
     FStyle.reset(QStyleFactory::create(style));
-    Form1->setStyle(FStyle.get());
-    for (QWidget *Widget : Form1->findChildren<QWidget *>())
+    TErrorBox Box(Form1, "radix", "Not a number.");
+    const bool InBox = control == "error box OK";
+    QWidget *Window = InBox ? static_cast<QWidget *>(&Box) : Form1;
+    Window->setStyle(FStyle.get());
+    for (QWidget *Widget : Window->findChildren<QWidget *>())
         Widget->setStyle(FStyle.get());
     if (palette != QPalette()) {
         QApplication::setPalette(palette);
         QTRY_COMPARE(Form1->Label1->palette().color(QPalette::WindowText),
                      palette.color(QPalette::WindowText));
     }
-    QWidget *Focused = Form1->findChild<QWidget *>(control);
+    QWidget *Focused = InBox ? Box.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)
+                             : Form1->findChild<QWidget *>(control);
+    if (InBox) {
+        Box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Box));
+        Box.activateWindow();
+    }
     // Tabbed to from another control: the style, set after the window was
     // made, takes the ring away until the focus moves.
     Form1->Button3->setFocus(Qt::TabFocusReason);
     Focused->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), Focused);
 
-    const QImage Shot = Form1->grab().toImage();
-    const QRect Bounds(Focused->mapTo(Form1, QPoint(0, 0)), Focused->size());
+    const QImage Shot = Window->grab().toImage();
+    const QRect Bounds(Focused->mapTo(Window, QPoint(0, 0)), Focused->size());
     // Across the middle of each edge, outwards: the two pixels just outside
     // the control, against the window two pixels further out.
     const struct
