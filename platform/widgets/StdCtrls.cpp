@@ -41,7 +41,7 @@ public:
 
     QString text(QAccessible::Text Kind) const override
     {
-        if (Kind == QAccessible::Value && !Edit()->text().isEmpty())
+        if (Kind == QAccessible::Value)
             return Edit()->displayText();
         return QAccessibleWidget::text(Kind);
     }
