@@ -33,25 +33,13 @@ class TEditAccessible : public QAccessibleWidget,
                         public QAccessibleEditableTextInterface
 {
 public:
-    explicit TEditAccessible(TEdit *Edit) : QAccessibleWidget(Edit, QAccessible::EditableText)
-    {
-        addControllingSignal(QStringLiteral("textChanged(QString)"));
-        addControllingSignal(QStringLiteral("returnPressed()"));
-    }
+    explicit TEditAccessible(TEdit *Edit) : QAccessibleWidget(Edit, QAccessible::EditableText) {}
 
     QString text(QAccessible::Text Kind) const override
     {
         if (Kind == QAccessible::Value)
             return Edit()->displayText();
         return QAccessibleWidget::text(Kind);
-    }
-
-    void setText(QAccessible::Text Kind, const QString &Text) override
-    {
-        if (Kind == QAccessible::Value)
-            replaceText(0, characterCount(), Text);
-        else
-            QAccessibleWidget::setText(Kind, Text);
     }
 
     QAccessible::State state() const override
