@@ -83,7 +83,7 @@ private:
 
 // The entry's accessible interface, for Qt's accessibility factory: Qt's own
 // (Qt 6.4, 6.8, 6.11) reports the runs of the text's attributes one
-// character long and empty, and Orca, which speaks a line from those runs,
+// character long and empty, and Orca 43, which speaks a line from those runs,
 // then says part of the number when the focus comes back to the entry. This
 // one reports the whole text as one run.
 QAccessibleInterface *EditAccessible(const QString &ClassName, QObject *Object);
