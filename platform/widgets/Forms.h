@@ -30,7 +30,10 @@ using TObject = QObject;
 //   "TextHeight"; where the screen or the font differ, the controls scale
 //   (the font and "PixelsPerInch" may come in either order);
 // - a button's "OnClick" names the form's method that handles its click.
-// The contents scroll when the window is smaller than its controls.
+// The contents scroll when the window is smaller than its controls; the
+// control that takes the focus shows a ring (TFocusRing) and scrolls whole
+// into view, with its label. At a new scale the window takes the size a
+// fresh start at that scale would give it.
 class TForm : public QMainWindow
 {
     Q_OBJECT
