@@ -63,8 +63,9 @@ public:
 
     void selection(int Index, int *Start, int *End) const override
     {
-        *Start = Index == 0 && Edit()->hasSelectedText() ? Edit()->selectionStart() : 0;
-        *End = Index == 0 && Edit()->hasSelectedText() ? Edit()->selectionEnd() : 0;
+        const bool Selected = Index == 0 && Edit()->hasSelectedText();
+        *Start = Selected ? Edit()->selectionStart() : 0;
+        *End = Selected ? Edit()->selectionEnd() : 0;
     }
     int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
     void addSelection(int Start, int End) override { setSelection(0, Start, End); }
